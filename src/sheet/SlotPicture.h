@@ -1,0 +1,29 @@
+// What one picture slot holds, and loading a picture file into a slot: the
+// full-size source size is recorded, and a thumbnail fitted into a box is made.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "imaging/Bitmap.h"
+
+namespace tavistry {
+
+// The record the sheet is built from: an empty path means an empty slot.
+struct SlotRecord {
+  std::string path;
+  std::int32_t sourceWidth = 0;   // full-size width when the picture was loaded
+  std::int32_t sourceHeight = 0;  // full-size height when the picture was loaded
+};
+
+struct LoadedSlot {
+  SlotRecord record;
+  Bitmap thumbnail;  // no larger than the box; in its own pixel format when not resampled
+};
+
+// Loads the picture at path: records its full-size width and height, chooses
+// the JPEG decode scale for the box, copies it and, only when it does not fit
+// the box, stretches it to the fitted size. Throws whatever loading throws.
+LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight);
+
+}  // namespace tavistry
