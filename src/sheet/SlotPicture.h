@@ -26,4 +26,9 @@ struct LoadedSlot {
 // the box, stretches it to the fitted size. Throws whatever loading throws.
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight);
 
+// Loads the picture at path only to record its full-size width and height, the
+// way LoadSlot records them, without making a thumbnail. Throws whatever
+// loading throws.
+SlotRecord RecordSlot(const std::string& path);
+
 }  // namespace tavistry

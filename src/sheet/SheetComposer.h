@@ -1,0 +1,44 @@
+// Building the sheet: the planned pictures decoded again one at a time, each
+// scaled to its fitted size and drawn centred on white, top to bottom, with the
+// margin between them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "imaging/Bitmap.h"
+#include "sheet/SheetLayout.h"
+#include "sheet/SlotPicture.h"
+
+namespace tavistry {
+
+// A planned picture that could not be decoded, scaled or drawn. The window
+// ignores these (the slot just leaves a white band at the bottom); the command
+// line reports them.
+struct SlotFailure {
+  std::size_t slotIndex = 0;
+  std::string path;
+  std::string reason;
+};
+
+struct ComposedSheet {
+  Bitmap sheet;                       // 24 bits per pixel, layout.width x layout.height
+  std::vector<SlotFailure> failures;  // in slot order
+};
+
+// Draws the planned pictures onto a new white sheet of the layout's size. A
+// picture that fails is left out without moving the following ones down, so
+// the sheet keeps its planned size with white left at the bottom. At most one
+// decoded picture is held at a time. Throws std::bad_alloc when the sheet
+// itself cannot be had (also for a layout taller than a Bitmap can be).
+ComposedSheet DrawSheet(const SheetLayout& layout);
+
+// Plans and draws in one step; no sheet when no slot takes part.
+std::optional<ComposedSheet> ComposeSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,
+                                          std::int32_t margin);
+
+}  // namespace tavistry
