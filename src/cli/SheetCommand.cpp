@@ -1,0 +1,146 @@
+// The steps of tavistry-sheet. Every picture is recorded before anything is
+// decoded for the sheet, so that a bad name fails fast, and nothing is written
+// unless every picture was drawn.
+#include "cli/SheetCommand.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "imaging/ImagingError.h"
+#include "sheet/AtomicFile.h"
+#include "sheet/JpegWriter.h"
+#include "sheet/PngWriter.h"
+#include "sheet/SheetComposer.h"
+#include "sheet/SheetLayout.h"
+#include "sheet/SizeCaption.h"
+#include "sheet/SlotPicture.h"
+
+namespace tavistry {
+namespace {
+
+constexpr const char* kProgram = "tavistry-sheet: ";
+
+std::string ReasonOf(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    return "out of memory";
+  return error.what();
+}
+
+// Only regular files are opened: reading a pipe or a device named by mistake
+// could block forever or never end.
+std::optional<std::string> WhyNotUsable(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error)
+    return std::generic_category().message(error.value());
+  if (!std::filesystem::is_regular_file(status))
+    return "not a regular file";
+  return std::nullopt;
+}
+
+// Records every picture as a slot records it. Returns nothing after reporting
+// the pictures that cannot be loaded.
+std::optional<std::vector<SlotRecord>> RecordPictures(const std::vector<std::string>& pictures,
+                                                      std::ostream& messages) {
+  std::vector<SlotRecord> records;
+  bool allLoaded = true;
+  for (const std::string& path : pictures) {
+    std::optional<std::string> problem = WhyNotUsable(path);
+    if (!problem) {
+      try {
+        records.push_back(RecordSlot(path));
+        continue;
+      } catch (const std::exception& error) {
+        problem = ReasonOf(error);
+      }
+    }
+    messages << kProgram << path << ": " << *problem << "\n";
+    allLoaded = false;
+  }
+  if (!allLoaded)
+    return std::nullopt;
+  return records;
+}
+
+void WriteToStandardOutput(std::span<const std::uint8_t> data) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, data.data(), data.size());
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      throw std::system_error(errno, std::generic_category(), "standard output");
+    }
+    data = data.subspan(static_cast<std::size_t>(written));
+  }
+}
+
+std::vector<std::uint8_t> Encode(const Bitmap& sheet, const SheetOptions& options) {
+  if (options.outputKind == OutputKind::PngFile)
+    return EncodePng(sheet);
+  return EncodeJpeg(sheet, options.quality);
+}
+
+void Write(std::span<const std::uint8_t> data, const SheetOptions& options) {
+  if (options.outputKind == OutputKind::JpegToStandardOutput) {
+    WriteToStandardOutput(data);
+  } else {
+    WriteFileAtomically(options.output, data);
+  }
+}
+
+}  // namespace
+
+int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSeparator,
+                    std::ostream& messages) {
+  try {
+    const std::optional<std::vector<SlotRecord>> records =
+        RecordPictures(options.pictures, messages);
+    if (!records)
+      return kExitFailure;
+
+    const SheetLayout layout = PlanSheet(*records, options.boxSize, options.margin);
+    if (layout.placements.size() != records->size()) {
+      // A picture vanished between recording and planning.
+      for (const SlotRecord& record : *records) {
+        if (WhyNotUsable(record.path))
+          messages << kProgram << record.path << ": vanished\n";
+      }
+      return kExitFailure;
+    }
+    if (layout.height > kMaxJpegSide) {
+      messages << kProgram << "the sheet would be " << layout.height
+               << " pixels high; a JPEG file holds at most " << kMaxJpegSide
+               << ": use fewer pictures, a smaller box or a smaller margin\n";
+      return kExitTooTall;
+    }
+
+    const ComposedSheet composed = DrawSheet(layout);
+    for (const SlotFailure& failure : composed.failures) {
+      messages << kProgram << failure.path << ": " << failure.reason << "\n";
+    }
+    if (!composed.failures.empty())
+      return kExitFailure;
+    if (composed.sheet.empty()) {
+      messages << kProgram << "nothing to draw: every picture is empty\n";
+      return kExitFailure;
+    }
+
+    const std::vector<std::uint8_t> data = Encode(composed.sheet, options);
+    Write(data, options);
+    messages << kProgram << composed.sheet.width() << " × " << composed.sheet.height() << ", "
+             << data.size() << " bytes, "
+             << GroupThousands(CaptionKilobytes(data.size()), thousandsSeparator) << " KB\n";
+    return kExitSuccess;
+  } catch (const std::exception& error) {
+    messages << kProgram << ReasonOf(error) << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace tavistry
