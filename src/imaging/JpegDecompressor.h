@@ -1,0 +1,55 @@
+// One libjpeg decompressor with its error trap: every libjpeg call runs inside
+// one narrow function that catches libjpeg's error exit with setjmp, and the
+// failure is thrown as a C++ exception only after libjpeg's frames are gone.
+#pragma once
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <span>
+
+namespace tavistry {
+
+// libjpeg's error manager extended with the jump target of the call in progress.
+// The manager comes first so that libjpeg's pointer to it leads to the trap.
+struct JpegErrorTrap {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+class JpegDecompressor {
+ public:
+  // Throws ImagingError "JPEG エラー #%d" when libjpeg cannot even set up.
+  JpegDecompressor();
+  ~JpegDecompressor();
+  JpegDecompressor(const JpegDecompressor&) = delete;
+  JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+
+  // The decompression parameters and state, for reading the header's fields
+  // and setting the output parameters between the calls below.
+  jpeg_decompress_struct& info() noexcept { return info_; }
+
+  // Each call throws ImagingError "JPEG エラー #%d" with libjpeg's message
+  // number when libjpeg rejects the data. Warnings are ignored.
+
+  // Reads the header of file, which must outlive the decompressor. A file
+  // that is cut short reads as if it ended with an end-of-image marker.
+  void readHeader(std::span<const std::uint8_t> file);
+  void calculateOutputDimensions();
+  void startDecompress();
+  // Decodes up to maxLines output rows into rows; returns how many it wrote.
+  JDIMENSION readScanlines(JSAMPARRAY rows, JDIMENSION maxLines);
+
+ private:
+  [[noreturn]] void throwLibjpegError() const;
+
+  jpeg_decompress_struct info_{};
+  JpegErrorTrap trap_{};
+};
+
+}  // namespace tavistry

@@ -1,0 +1,146 @@
+// The picture object: the file name's extension picks the kind, the file is
+// read whole, and the kind decides what size is reported and what a copy gives.
+#include "imaging/Picture.h"
+
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "imaging/BmpDecoder.h"
+#include "imaging/FileContents.h"
+#include "imaging/FileExtension.h"
+#include "imaging/IconSize.h"
+#include "imaging/ImagingError.h"
+#include "imaging/JpegPicture.h"
+#include "imaging/MetafileSize.h"
+#include "imaging/PngDecoder.h"
+
+namespace tavistry {
+namespace {
+
+// Icons and metafiles report a size but hold no pixels a Bitmap can take; the
+// class name is the one the copy failure names.
+struct SizeOnlyPicture {
+  PictureSize size;
+  const char* className;
+};
+
+using Kind = std::variant<JpegPicture, Bitmap, SizeOnlyPicture>;
+
+// The class a copy's destination is named by in the copy failure.
+constexpr std::string_view kBitmapClassName = "TBitmap";
+
+}  // namespace
+
+class Picture::Content {
+ public:
+  explicit Content(Kind kind) : kind_(std::move(kind)) {}
+
+  JpegPicture* jpeg() noexcept { return std::get_if<JpegPicture>(&kind_); }
+  const JpegPicture* jpeg() const noexcept { return std::get_if<JpegPicture>(&kind_); }
+
+  std::int32_t width() const {
+    if (const auto* jpegPicture = jpeg())
+      return jpegPicture->width();
+    if (const auto* bitmap = std::get_if<Bitmap>(&kind_))
+      return bitmap->width();
+    return std::get<SizeOnlyPicture>(kind_).size.width;
+  }
+
+  std::int32_t height() const {
+    if (const auto* jpegPicture = jpeg())
+      return jpegPicture->height();
+    if (const auto* bitmap = std::get_if<Bitmap>(&kind_))
+      return bitmap->height();
+    return std::get<SizeOnlyPicture>(kind_).size.height;
+  }
+
+  void copyTo(Bitmap& destination) {
+    if (auto* jpegPicture = jpeg()) {
+      destination = jpegPicture->pixels();
+    } else if (const auto* bitmap = std::get_if<Bitmap>(&kind_)) {
+      destination = *bitmap;
+    } else {
+      const char* source = std::get<SizeOnlyPicture>(kind_).className;
+      throw ImagingError(std::string(source) + " を " + std::string(kBitmapClassName) +
+                         " に代入することはできません");
+    }
+  }
+
+ private:
+  Kind kind_;
+};
+
+namespace {
+
+// Decodes the file by the kind its extension names. The extension is checked
+// before the file is opened, so an unknown kind fails even for a missing file.
+Kind LoadKind(const std::string& path) {
+  const std::string written = ExtensionOf(path);
+  const std::string extension = AsciiLowerCase(written);
+  const auto isOneOf = [&](std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names) {
+      if (extension == name)
+        return true;
+    }
+    return false;
+  };
+  if (!isOneOf({"bmp", "jpeg", "jpg", "png", "ico", "wmf", "emf"})) {
+    throw ImagingError("拡張子 ." + written + " の画像形式は処理できません");
+  }
+
+  std::vector<std::uint8_t> file = ReadFileContents(path);
+  if (isOneOf({"jpeg", "jpg"}))
+    return JpegPicture(std::move(file));
+  if (extension == "png")
+    return DecodePng(file);
+  if (extension == "bmp")
+    return DecodeBmp(file);
+  if (extension == "ico")
+    return SizeOnlyPicture{ReadIconSize(file), "TIcon"};
+  if (extension == "wmf")
+    return SizeOnlyPicture{ReadWmfSize(file), "TMetafile"};
+  return SizeOnlyPicture{ReadEmfSize(file), "TMetafile"};
+}
+
+}  // namespace
+
+Picture::Picture() = default;
+Picture::~Picture() = default;
+Picture::Picture(Picture&&) noexcept = default;
+Picture& Picture::operator=(Picture&&) noexcept = default;
+
+void Picture::loadFromFile(const std::string& path) {
+  content_ = std::make_unique<Content>(LoadKind(path));
+}
+
+std::int32_t Picture::width() const {
+  return content_ ? content_->width() : 0;
+}
+
+std::int32_t Picture::height() const {
+  return content_ ? content_->height() : 0;
+}
+
+bool Picture::isJpeg() const noexcept {
+  return content_ && content_->jpeg() != nullptr;
+}
+
+JpegScale Picture::decodeScale() const noexcept {
+  return isJpeg() ? content_->jpeg()->scale() : JpegScale::Full;
+}
+
+void Picture::setDecodeScale(JpegScale scale) {
+  if (isJpeg())
+    content_->jpeg()->setScale(scale);
+}
+
+void Picture::copyTo(Bitmap& destination) {
+  if (!content_) {
+    destination = Bitmap();  // an empty picture copies as an empty bitmap
+    return;
+  }
+  content_->copyTo(destination);
+}
+
+}  // namespace tavistry
