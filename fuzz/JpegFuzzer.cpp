@@ -1,0 +1,49 @@
+// Fuzz target for the JPEG picture: any bytes as a loaded JPEG file, its size
+// asked and its pixels decoded at every scale, as the slot loader and the sheet
+// do. Failures must be ImagingError or std::bad_alloc; decoded sizes must match
+// the sizes reported before decoding.
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "imaging/ImagingError.h"
+#include "imaging/JpegPicture.h"
+
+namespace {
+
+// Larger decodes are correct but slow the search without reaching new code:
+// a few header bytes can announce 65500 x 65500 pixels that libjpeg then
+// fills in for the missing data.
+constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 20;
+
+constexpr tavistry::JpegScale kScales[] = {tavistry::JpegScale::Eighth,
+                                           tavistry::JpegScale::Quarter, tavistry::JpegScale::Half,
+                                           tavistry::JpegScale::Full};
+
+void DecodeEveryScale(tavistry::JpegPicture& picture) {
+  for (const tavistry::JpegScale scale : kScales) {
+    picture.setScale(scale);
+    try {
+      const std::int32_t width = picture.width(), height = picture.height();
+      if (std::int64_t{width} * height > kMaxDecodedPixels)
+        continue;
+      const tavistry::Bitmap& pixels = picture.pixels();
+      if (pixels.width() != width || pixels.height() != height)
+        std::abort();
+    } catch (const tavistry::ImagingError&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    tavistry::JpegPicture picture(std::vector<std::uint8_t>(data, data + size));
+    DecodeEveryScale(picture);
+  } catch (const tavistry::ImagingError&) {
+  }
+  return 0;
+}
