@@ -1,0 +1,104 @@
+// TDropFiles: accepts drags that carry local files on its target widget and
+// reports the dropped paths, whole and in the drag's order.
+#include "components/DropFilesUnit.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace tavistry {
+namespace {
+
+bool CarriesLocalFiles(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls())
+    return false;
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile())
+      return true;
+  }
+  return false;
+}
+
+QStringList LocalPaths(const QMimeData* mime) {
+  QStringList paths;
+  if (mime == nullptr)
+    return paths;
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile())
+      paths.append(url.toLocalFile());
+  }
+  return paths;
+}
+
+}  // namespace
+
+TDropFiles::TDropFiles(QObject* owner) : QObject(owner) {}
+
+TDropFiles::~TDropFiles() {
+  releaseTarget();
+}
+
+void TDropFiles::setTargetControl(QWidget* target) {
+  if (target == target_)
+    return;
+  releaseTarget();
+  if (target == nullptr)
+    return;
+  target_ = target;
+  targetAcceptedDrops_ = target->acceptDrops();
+  targetDestroyed_ = connect(target, &QObject::destroyed, this, &TDropFiles::forgetDestroyedTarget);
+  target->installEventFilter(this);
+  target->setAcceptDrops(true);
+}
+
+void TDropFiles::releaseTarget() {
+  if (target_ == nullptr)
+    return;
+  disconnect(targetDestroyed_);
+  target_->removeEventFilter(this);
+  target_->setAcceptDrops(targetAcceptedDrops_);
+  target_ = nullptr;
+}
+
+// The target is being destroyed: only its QObject part is left, so nothing
+// of it may be touched any more.
+void TDropFiles::forgetDestroyedTarget() {
+  disconnect(targetDestroyed_);
+  target_ = nullptr;
+}
+
+bool TDropFiles::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != target_)
+    return QObject::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (CarriesLocalFiles(drag->mimeData())) {
+        drag->acceptProposedAction();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    case QEvent::Drop:
+      handleDrop(*static_cast<QDropEvent*>(event));
+      return true;
+    default:
+      return QObject::eventFilter(watched, event);
+  }
+}
+
+void TDropFiles::handleDrop(QDropEvent& event) {
+  names_ = LocalPaths(event.mimeData());
+  event.acceptProposedAction();
+  // The handler may reach the component again (even set another target), so
+  // it gets the names only after the drop has been dealt with.
+  if (onDrop_)
+    onDrop_(this, names_);
+}
+
+}  // namespace tavistry
