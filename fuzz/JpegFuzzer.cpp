@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 #include "imaging/ImagingError.h"
 #include "imaging/JpegPicture.h"
@@ -41,7 +40,7 @@ void DecodeEveryScale(tavistry::JpegPicture& picture) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    tavistry::JpegPicture picture(std::vector<std::uint8_t>(data, data + size));
+    tavistry::JpegPicture picture(tavistry::FileBytes(data, data + size));
     DecodeEveryScale(picture);
   } catch (const tavistry::ImagingError&) {
   }

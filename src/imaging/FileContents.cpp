@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "imaging/ImagingError.h"
@@ -34,13 +35,15 @@ class FileDescriptor {
 };
 
 // Reads until the end of the file, which may differ from the size that fstat
-// reported if the file changes meanwhile.
-bool ReadToEnd(int fd, std::vector<std::uint8_t>& contents) {
-  constexpr std::size_t kMinimumChunk = 64 * 1024;
+// reported if the file changes meanwhile. Starting one byte beyond that size
+// lets the usual read see the end at once.
+bool ReadToEnd(int fd, std::size_t expectedBytes, FileBytes& contents) {
+  constexpr std::size_t kMinimumSpare = 64 * 1024;
+  contents.resize(expectedBytes + 1);
   std::size_t used = 0;
   for (;;) {
-    if (contents.size() - used < kMinimumChunk)
-      contents.resize(used + kMinimumChunk);
+    if (used == contents.size())
+      contents.resize(used + std::max(used / 2, kMinimumSpare));
     const ssize_t got = ::read(fd, contents.data() + used, contents.size() - used);
     if (got < 0 && errno == EINTR)
       continue;
@@ -56,17 +59,16 @@ bool ReadToEnd(int fd, std::vector<std::uint8_t>& contents) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadFileContents(const std::string& path) {
+FileBytes ReadFileContents(const std::string& path) {
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   struct stat status {};
   if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     ThrowCannotOpen(path);
   }
-  std::vector<std::uint8_t> contents;
-  // One spare chunk beyond the announced size lets the usual read end at once.
-  contents.reserve(static_cast<std::size_t>(status.st_size) + 64 * 1024);
-  if (!ReadToEnd(file.get(), contents))
+  FileBytes contents;
+  if (!ReadToEnd(file.get(), static_cast<std::size_t>(status.st_size), contents)) {
     ThrowCannotOpen(path);
+  }
   return contents;
 }
 

@@ -6,7 +6,7 @@
 
 namespace tavistry {
 
-JpegPicture::JpegPicture(std::vector<std::uint8_t> file) : file_(std::move(file)) {
+JpegPicture::JpegPicture(FileBytes file) : file_(std::move(file)) {
   if (!file_.empty())
     header_ = ReadJpegHeader(file_);
 }

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "imaging/Bitmap.h"
+#include "imaging/FileBytes.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/Picture.h"
 
@@ -17,7 +17,7 @@ class JpegPicture {
   // Takes the file's bytes and parses the header; a zero-byte file is kept
   // as a 0 x 0 picture. Throws ImagingError "JPEG エラー #%d" for a header that
   // libjpeg rejects.
-  explicit JpegPicture(std::vector<std::uint8_t> file);
+  explicit JpegPicture(FileBytes file);
 
   // The size at the current scale, from the header alone. A zero-byte file has
   // no size at a reduced scale: asking throws libjpeg's empty-input error.
@@ -36,7 +36,7 @@ class JpegPicture {
  private:
   std::int32_t scaledSide(std::int32_t side) const;
 
-  std::vector<std::uint8_t> file_;
+  FileBytes file_;
   JpegHeader header_;
   JpegScale scale_ = JpegScale::Full;
   std::optional<Bitmap> decoded_;

@@ -89,7 +89,7 @@ Kind LoadKind(const std::string& path) {
     throw ImagingError("拡張子 ." + written + " の画像形式は処理できません");
   }
 
-  std::vector<std::uint8_t> file = ReadFileContents(path);
+  FileBytes file = ReadFileContents(path);
   if (isOneOf({"jpeg", "jpg"}))
     return JpegPicture(std::move(file));
   if (extension == "png")
