@@ -39,20 +39,14 @@ class Picture::Content {
   JpegPicture* jpeg() noexcept { return std::get_if<JpegPicture>(&kind_); }
   const JpegPicture* jpeg() const noexcept { return std::get_if<JpegPicture>(&kind_); }
 
-  std::int32_t width() const {
-    if (const auto* jpegPicture = jpeg())
-      return jpegPicture->width();
-    if (const auto* bitmap = std::get_if<Bitmap>(&kind_))
-      return bitmap->width();
-    return std::get<SizeOnlyPicture>(kind_).size.width;
-  }
-
-  std::int32_t height() const {
-    if (const auto* jpegPicture = jpeg())
-      return jpegPicture->height();
-    if (const auto* bitmap = std::get_if<Bitmap>(&kind_))
-      return bitmap->height();
-    return std::get<SizeOnlyPicture>(kind_).size.height;
+  PictureSize size() const {
+    if (const auto* jpegPicture = jpeg()) {
+      return {jpegPicture->width(), jpegPicture->height()};
+    }
+    if (const auto* bitmap = std::get_if<Bitmap>(&kind_)) {
+      return {bitmap->width(), bitmap->height()};
+    }
+    return std::get<SizeOnlyPicture>(kind_).size;
   }
 
   void copyTo(Bitmap& destination) {
@@ -115,11 +109,11 @@ void Picture::loadFromFile(const std::string& path) {
 }
 
 std::int32_t Picture::width() const {
-  return content_ ? content_->width() : 0;
+  return content_ ? content_->size().width : 0;
 }
 
 std::int32_t Picture::height() const {
-  return content_ ? content_->height() : 0;
+  return content_ ? content_->size().height : 0;
 }
 
 bool Picture::isJpeg() const noexcept {
