@@ -4,6 +4,9 @@
 #include "imaging/AreaReduce.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <type_traits>
 #include <cstddef>
 #include <new>
 #include <stdexcept>
@@ -75,30 +78,76 @@ void StoreMeans(const Sum* numerators, std::uint8_t* out, std::size_t count,
     out[i] = quotient(numerators[i]);
 }
 
+// The channel sums of `count` whole pixels, one pixel at a time: the reference
+// form, used where the fast form below does not apply.
+template <typename Sum>
+std::array<Sum, kChannels> SumPixels(const std::uint8_t* pixels, std::int32_t count) {
+  std::array<Sum, kChannels> sums{};
+  for (std::int32_t j = 0; j < count; ++j) {
+    for (int c = 0; c < kChannels; ++c) sums[c] += pixels[kChannels * j + c];
+  }
+  return sums;
+}
+
+// Two whole pixels side by side in eight 16-bit lanes (blue, green, red, blue,
+// green, red and two lanes that are not used). 63 pairs of 255 still fit in a
+// lane, and inside the 32-bit limits a span has at most 127 whole pixels.
+using PixelPairLanes = std::uint16_t __attribute__((vector_size(16)));
+using EightBytes = std::uint8_t __attribute__((vector_size(8)));
+
+PixelPairLanes LoadPixelPair(const std::uint8_t* pixels) {
+  EightBytes bytes;
+  std::memcpy(&bytes, pixels, sizeof bytes);
+  return __builtin_convertvector(bytes, PixelPairLanes);
+}
+
+// The same sums as SumPixels, two pixels per vector addition. Each load reads
+// eight bytes for six, so the two bytes after the run must be readable: true
+// for every span but the last, which ends in a partial or further pixel.
+std::array<std::int32_t, kChannels> SumPixelsInPairs(const std::uint8_t* pixels,
+                                                     std::int32_t count) {
+  PixelPairLanes pairs{};
+  std::int32_t j = 0;
+  for (; j + 2 <= count; j += 2) pairs += LoadPixelPair(pixels + kChannels * j);
+  std::array<std::int32_t, kChannels> sums = {pairs[0] + pairs[3], pairs[1] + pairs[4],
+                                              pairs[2] + pairs[5]};
+  if (j < count) {
+    for (int c = 0; c < kChannels; ++c) sums[c] += pixels[kChannels * j + c];
+  }
+  return sums;
+}
+
+// Sum of one span's pixels with their weights, plus the rounding term.
+template <typename Sum>
+void SpanSums(const std::uint8_t* pixel, const ReduceSpan& span,
+              const std::array<Sum, kChannels>& whole, Sum half, Sum* out) {
+  const std::uint8_t* last = pixel + static_cast<std::ptrdiff_t>(kChannels) * (span.wholeCount + 1);
+  for (int c = 0; c < kChannels; ++c) {
+    Sum value = Sum{span.firstWeight} * pixel[c] + (whole[c] << kFixedShift) + half;
+    if (span.lastWeight != 0) value += Sum{span.lastWeight} * last[c];
+    out[c] = value;
+  }
+}
+
 // One row of ReduceWidth: the weighted sums of every span, plus the rounding
 // term, into numerators; then the quotients into the destination row.
 template <typename Sum>
 void ReduceRow(const std::uint8_t* source, std::uint8_t* destination, const SpanTable& spans,
                Sum half, const Quotient<Sum>& quotient, Sum* numerators) {
-  Sum* sum = numerators;
-  for (const ReduceSpan& span : spans) {
+  const std::size_t lastSpan = spans.size() - 1;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const ReduceSpan& span = spans[k];
     const std::uint8_t* pixel = source + static_cast<std::ptrdiff_t>(kChannels) * span.first;
-    Sum whole[kChannels] = {};
-    for (std::int32_t j = 1; j <= span.wholeCount; ++j) {
-      for (int c = 0; c < kChannels; ++c)
-        whole[c] += pixel[kChannels * j + c];
+    std::array<Sum, kChannels> whole;
+    if constexpr (std::is_same_v<Sum, std::int32_t>) {
+      whole = k < lastSpan ? SumPixelsInPairs(pixel + kChannels, span.wholeCount)
+                           : SumPixels<Sum>(pixel + kChannels, span.wholeCount);
+    } else {
+      whole = SumPixels<Sum>(pixel + kChannels, span.wholeCount);
     }
-    const std::uint8_t* last =
-        pixel + static_cast<std::ptrdiff_t>(kChannels) * (span.wholeCount + 1);
-    for (int c = 0; c < kChannels; ++c) {
-      Sum value = Sum{span.firstWeight} * pixel[c] + (whole[c] << kFixedShift) + half;
-      if (span.lastWeight != 0)
-        value += Sum{span.lastWeight} * last[c];
-      sum[c] = value;
-    }
-    sum += kChannels;
+    SpanSums(pixel, span, whole, half, numerators + kChannels * k);
   }
-  StoreMeans(numerators, destination, static_cast<std::size_t>(sum - numerators), quotient);
+  StoreMeans(numerators, destination, kChannels * spans.size(), quotient);
 }
 
 template <typename Sum>
