@@ -48,7 +48,8 @@ Bitmap ReadPpm(const std::string& path) {
   int width = 0, height = 0, maxval = 0;
   in >> magic >> width >> height >> maxval;
   in.get();
-  if (!in || magic != "P6" || maxval != 255) throw std::runtime_error("not a P6 PPM: " + path);
+  if (!in || magic != "P6" || maxval != 255)
+    throw std::runtime_error("not a P6 PPM: " + path);
   Bitmap bitmap(width, height, PixelFormat::Bgr24, Bitmap::Fill::Uninitialised);
   std::vector<char> rgb(3 * static_cast<std::size_t>(width));
   for (std::int32_t y = 0; y < height; ++y) {
@@ -60,7 +61,8 @@ Bitmap ReadPpm(const std::string& path) {
       row[3 * x + 2] = static_cast<std::uint8_t>(rgb[3 * x + 0]);
     }
   }
-  if (!in) throw std::runtime_error("short PPM: " + path);
+  if (!in)
+    throw std::runtime_error("short PPM: " + path);
   return bitmap;
 }
 
@@ -122,8 +124,12 @@ void RunPass(benchmark::State& state, Pass pass, std::int32_t fromWidth, std::in
 void BM_ReduceWidth(benchmark::State& state) {
   RunPass(state, ReduceWidth, kWidth, kHeight, 600, kHeight);
 }
-void BM_ReduceHeight(benchmark::State& state) { RunPass(state, ReduceHeight, 600, 4000, 600, 400); }
-void BM_EnlargeWidth(benchmark::State& state) { RunPass(state, EnlargeWidth, 600, 400, 1800, 400); }
+void BM_ReduceHeight(benchmark::State& state) {
+  RunPass(state, ReduceHeight, 600, 4000, 600, 400);
+}
+void BM_EnlargeWidth(benchmark::State& state) {
+  RunPass(state, EnlargeWidth, 600, 400, 1800, 400);
+}
 void BM_EnlargeHeight(benchmark::State& state) {
   RunPass(state, EnlargeHeight, 1800, 400, 1800, 1200);
 }

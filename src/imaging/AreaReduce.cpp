@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <type_traits>
 #include <cstddef>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "imaging/ExactDivider.h"
 #include "imaging/StretchFixedPoint.h"
@@ -84,7 +89,8 @@ template <typename Sum>
 std::array<Sum, kChannels> SumPixels(const std::uint8_t* pixels, std::int32_t count) {
   std::array<Sum, kChannels> sums{};
   for (std::int32_t j = 0; j < count; ++j) {
-    for (int c = 0; c < kChannels; ++c) sums[c] += pixels[kChannels * j + c];
+    for (int c = 0; c < kChannels; ++c)
+      sums[c] += pixels[kChannels * j + c];
   }
   return sums;
 }
@@ -108,11 +114,13 @@ std::array<std::int32_t, kChannels> SumPixelsInPairs(const std::uint8_t* pixels,
                                                      std::int32_t count) {
   PixelPairLanes pairs{};
   std::int32_t j = 0;
-  for (; j + 2 <= count; j += 2) pairs += LoadPixelPair(pixels + kChannels * j);
+  for (; j + 2 <= count; j += 2)
+    pairs += LoadPixelPair(pixels + kChannels * j);
   std::array<std::int32_t, kChannels> sums = {pairs[0] + pairs[3], pairs[1] + pairs[4],
                                               pairs[2] + pairs[5]};
   if (j < count) {
-    for (int c = 0; c < kChannels; ++c) sums[c] += pixels[kChannels * j + c];
+    for (int c = 0; c < kChannels; ++c)
+      sums[c] += pixels[kChannels * j + c];
   }
   return sums;
 }
@@ -124,7 +132,8 @@ void SpanSums(const std::uint8_t* pixel, const ReduceSpan& span,
   const std::uint8_t* last = pixel + static_cast<std::ptrdiff_t>(kChannels) * (span.wholeCount + 1);
   for (int c = 0; c < kChannels; ++c) {
     Sum value = Sum{span.firstWeight} * pixel[c] + (whole[c] << kFixedShift) + half;
-    if (span.lastWeight != 0) value += Sum{span.lastWeight} * last[c];
+    if (span.lastWeight != 0)
+      value += Sum{span.lastWeight} * last[c];
     out[c] = value;
   }
 }
@@ -150,22 +159,157 @@ void ReduceRow(const std::uint8_t* source, std::uint8_t* destination, const Span
   StoreMeans(numerators, destination, kChannels * spans.size(), quotient);
 }
 
+// Eight rows at a time: the block is transposed so that each byte column
+// (one channel of one pixel in eight rows) is one 8-lane vector, and the spans
+// then add whole columns. Same sums as ReduceRow, row by row, to the bit.
+constexpr int kBlockRows = 8;
+// Eight 32-bit lanes are passed between these internal, inlined helpers only,
+// so how a 32-byte vector would cross a call without AVX is of no concern.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using BlockBytes = std::uint8_t __attribute__((vector_size(kBlockRows)));
+using BlockLanes16 = std::uint16_t __attribute__((vector_size(2 * kBlockRows)));
+using BlockLanes32 = std::uint32_t __attribute__((vector_size(4 * kBlockRows)));
+
+// columns[i · 8 + r] = rows[r][i] for the first `bytes` bytes of every row.
+void TransposeBlock(const std::uint8_t* const* rows, std::size_t bytes, std::uint8_t* columns) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes of eight rows in three rounds of interleaving: bytes, then
+  // pairs, then quadruples; each result holds two whole columns.
+  for (; i + 16 <= bytes; i += 16) {
+    __m128i a[kBlockRows];
+    for (int r = 0; r < kBlockRows; ++r) {
+      a[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + i));
+    }
+    __m128i b[kBlockRows];
+    for (int r = 0; r < kBlockRows; r += 2) {
+      b[r] = _mm_unpacklo_epi8(a[r], a[r + 1]);
+      b[r + 1] = _mm_unpackhi_epi8(a[r], a[r + 1]);
+    }
+    __m128i c[kBlockRows];
+    for (int h = 0; h < 2; ++h) {  // rows 0-3, rows 4-7
+      c[4 * h + 0] = _mm_unpacklo_epi16(b[4 * h + 0], b[4 * h + 2]);
+      c[4 * h + 1] = _mm_unpackhi_epi16(b[4 * h + 0], b[4 * h + 2]);
+      c[4 * h + 2] = _mm_unpacklo_epi16(b[4 * h + 1], b[4 * h + 3]);
+      c[4 * h + 3] = _mm_unpackhi_epi16(b[4 * h + 1], b[4 * h + 3]);
+    }
+    __m128i* out = reinterpret_cast<__m128i*>(columns + i * kBlockRows);
+    for (int q = 0; q < 4; ++q) {
+      _mm_storeu_si128(out + 2 * q, _mm_unpacklo_epi32(c[q], c[4 + q]));
+      _mm_storeu_si128(out + 2 * q + 1, _mm_unpackhi_epi32(c[q], c[4 + q]));
+    }
+  }
+#endif
+  for (; i < bytes; ++i) {
+    for (int r = 0; r < kBlockRows; ++r)
+      columns[i * kBlockRows + r] = rows[r][i];
+  }
+}
+
+BlockLanes16 LoadColumn(const std::uint8_t* columns, std::size_t byteIndex) {
+  BlockBytes bytes;
+  std::memcpy(&bytes, columns + byteIndex * kBlockRows, sizeof bytes);
+  return __builtin_convertvector(bytes, BlockLanes16);
+}
+
+BlockLanes32 Widen(BlockLanes16 lanes) {
+  return __builtin_convertvector(lanes, BlockLanes32);
+}
+
+// weight · column in 32-bit lanes from two 16-bit products: the weight's low
+// byte and its high part (at most 256) times a value of at most 255 both fit
+// 16 bits, so weight · s = s · low + (s · high << 8) is exact.
+BlockLanes32 Weighted(BlockLanes16 column, std::int32_t weight) {
+  const BlockLanes16 low = column * static_cast<std::uint16_t>(weight & 0xFF);
+  const BlockLanes16 high = column * static_cast<std::uint16_t>(weight >> 8);
+  return Widen(low) + (Widen(high) << 8);
+}
+
+// The numerators of every span for eight rows: numerators[(3k + c) · 8 + r].
+void ReduceBlockColumns(const std::uint8_t* columns, const SpanTable& spans, std::uint32_t half,
+                        BlockLanes32* numerators) {
+  for (const ReduceSpan& span : spans) {
+    const std::size_t firstByte = static_cast<std::size_t>(kChannels) * span.first;
+    const std::size_t lastByte =
+        firstByte + static_cast<std::size_t>(kChannels) * (span.wholeCount + 1);
+    for (int c = 0; c < kChannels; ++c) {
+      BlockLanes16 whole{};
+      for (std::int32_t j = 1; j <= span.wholeCount; ++j) {
+        whole += LoadColumn(columns, firstByte + static_cast<std::size_t>(kChannels) * j + c);
+      }
+      BlockLanes32 total = (Widen(whole) << kFixedShift) + half;
+      total += Weighted(LoadColumn(columns, firstByte + c), span.firstWeight);
+      if (span.lastWeight != 0)
+        total += Weighted(LoadColumn(columns, lastByte + c), span.lastWeight);
+      *numerators++ = total;
+    }
+  }
+}
+
+// Block scratch: the transposed source rows, the numerators and the means.
+struct BlockWork {
+  BlockWork(std::size_t sourceBytes, std::size_t destinationBytes,
+            std::pmr::memory_resource& memory)
+      : columns(sourceBytes * kBlockRows, &memory),
+        numerators(destinationBytes, &memory),
+        means(destinationBytes * kBlockRows, &memory) {}
+  std::pmr::vector<std::uint8_t> columns;
+  std::pmr::vector<BlockLanes32> numerators;
+  std::pmr::vector<std::uint8_t> means;
+};
+
+void ReduceBlock(const Bitmap& source, Bitmap& destination, std::int32_t top,
+                 const SpanTable& spans, std::uint32_t half, const Quotient<std::int32_t>& quotient,
+                 BlockWork& work) {
+  const std::size_t sourceBytes = static_cast<std::size_t>(kChannels) * source.width();
+  const std::size_t destinationBytes = static_cast<std::size_t>(kChannels) * destination.width();
+  const std::uint8_t* rows[kBlockRows];
+  for (int r = 0; r < kBlockRows; ++r)
+    rows[r] = source.row(top + r);
+  TransposeBlock(rows, sourceBytes, work.columns.data());
+  ReduceBlockColumns(work.columns.data(), spans, half, work.numerators.data());
+  const auto* numerators = reinterpret_cast<const std::uint32_t*>(work.numerators.data());
+  std::uint8_t* means = work.means.data();
+  for (std::size_t i = 0; i < destinationBytes * kBlockRows; ++i) {
+    means[i] = static_cast<std::uint8_t>(quotient.divide(numerators[i]));
+  }
+  for (int r = 0; r < kBlockRows; ++r) {
+    std::uint8_t* out = destination.row(top + r);
+    for (std::size_t i = 0; i < destinationBytes; ++i)
+      out[i] = means[i * kBlockRows + r];
+  }
+}
+
 template <typename Sum>
 PassOutcome ReduceWidthWith(const Bitmap& source, Bitmap& destination,
                             std::pmr::memory_resource& workMemory) {
   const std::int32_t sourceSize = source.width();
   const std::int32_t destinationSize = destination.width();
+  const std::size_t destinationBytes = static_cast<std::size_t>(kChannels) * destinationSize;
+  constexpr bool kBlocks = std::is_same_v<Sum, std::int32_t>;
+  const std::int32_t blockRows = kBlocks ? source.height() / kBlockRows * kBlockRows : 0;
   SpanTable spans(&workMemory);
   std::pmr::vector<Sum> numerators(&workMemory);
+  std::optional<BlockWork> blockWork;
   try {
     spans = MakeSpanTable(sourceSize, destinationSize, workMemory);
-    numerators.resize(static_cast<std::size_t>(kChannels) * destinationSize);
+    numerators.resize(destinationBytes);
+    if (blockRows > 0) {
+      blockWork.emplace(static_cast<std::size_t>(kChannels) * sourceSize, destinationBytes,
+                        workMemory);
+    }
   } catch (const std::bad_alloc&) {
     return PassOutcome::NoWorkMemory;
   }
   const ReduceDivisor divisor = ReduceDivisorFor(sourceSize, destinationSize);
   const Quotient<Sum> quotient(divisor.scale);
-  for (std::int32_t y = 0; y < source.height(); ++y) {
+  if constexpr (kBlocks) {
+    for (std::int32_t top = 0; top < blockRows; top += kBlockRows) {
+      ReduceBlock(source, destination, top, spans, static_cast<std::uint32_t>(divisor.half),
+                  quotient, *blockWork);
+    }
+  }
+  for (std::int32_t y = blockRows; y < source.height(); ++y) {
     ReduceRow(source.row(y), destination.row(y), spans, static_cast<Sum>(divisor.half), quotient,
               numerators.data());
   }

@@ -105,30 +105,32 @@ Values Column(const Values& values, std::size_t width, std::size_t column) {
 }
 
 // Every channel of every row (ReduceWidth) or column (ReduceHeight) of a
-// random picture against the literal rule, over a sweep of size pairs.
+// random picture against the literal rule, over a sweep of size pairs. Eleven
+// rows: the width pass works on blocks of eight rows and then on single rows.
 TEST(AreaReduce, MatchesTheLiteralRuleOnRandomPictures) {
+  constexpr std::int32_t kOther = 11;
   const std::int32_t sizes[] = {2, 3, 5, 7, 12, 31, 64, 97, 130, 257, 600};
   for (const std::int32_t s : sizes) {
-    const Bitmap picture = testing::RandomPicture(s, 3, static_cast<std::uint32_t>(s));
-    const Bitmap tall = testing::RandomPicture(3, s, static_cast<std::uint32_t>(s) + 1);
+    const Bitmap picture = testing::RandomPicture(s, kOther, static_cast<std::uint32_t>(s));
+    const Bitmap tall = testing::RandomPicture(kOther, s, static_cast<std::uint32_t>(s) + 1);
     for (const std::int32_t d : {1, 2, 3, s / 3, s / 2, s - 1}) {
       if (d < 1 || d >= s)
         continue;
-      Bitmap narrow(d, 3);
+      Bitmap narrow(d, kOther);
       ReduceWidth(picture, narrow, nullptr);
-      Bitmap shallow(3, d);
+      Bitmap shallow(kOther, d);
       ReduceHeight(tall, shallow, nullptr);
       for (int c = 0; c < 3; ++c) {
         const Values in = testing::ChannelValues(picture, c);
         const Values out = testing::ChannelValues(narrow, c);
-        for (std::size_t y = 0; y < 3; ++y) {
+        for (std::size_t y = 0; y < kOther; ++y) {
           const Values row(in.begin() + y * s, in.begin() + (y + 1) * s);
           const Values result(out.begin() + y * d, out.begin() + (y + 1) * d);
           EXPECT_EQ(result, ReferenceReduce(row, d)) << s << " -> " << d << " row " << y;
         }
-        for (std::size_t x = 0; x < 3; ++x) {
-          EXPECT_EQ(Column(testing::ChannelValues(shallow, c), 3, x),
-                    ReferenceReduce(Column(testing::ChannelValues(tall, c), 3, x), d))
+        for (std::size_t x = 0; x < kOther; ++x) {
+          EXPECT_EQ(Column(testing::ChannelValues(shallow, c), kOther, x),
+                    ReferenceReduce(Column(testing::ChannelValues(tall, c), kOther, x), d))
               << s << " -> " << d << " column " << x;
         }
       }
