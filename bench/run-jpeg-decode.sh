@@ -50,3 +50,14 @@ for contender in "${contenders[@]}"; do
   awk -v n="$label" -v t="$time_us" -v b="$bound" \
     'BEGIN {printf "%-30s %12.2f %10.3f\n", n, t / 1e3, t / b}'
 done
+
+# On a shared, loaded machine wall time includes waiting for a core; the CPU
+# time that perf counts (mean of the runs) is the steadier figure.
+if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; then
+  cpu_ms() { perf stat -r "$runs" -x, -e task-clock "$@" 2>&1 >/dev/null | awk -F, '/task-clock/ {print $1}'; }
+  ours=$(cpu_ms "$driver" "$photo")
+  theirs=$(cpu_ms djpeg -scale 1/8 -outfile /dev/null "$photo")
+  printf '\n%-30s %12s %10s\n' "contender" "CPU (ms)" "x djpeg"
+  awk -v t="$ours" -v b="$theirs" 'BEGIN {printf "%-30s %12.2f %10.3f\n", "tavistry thumbnail (1/8)", t, t / b}'
+  awk -v b="$theirs" 'BEGIN {printf "%-30s %12.2f %10.3f\n", "djpeg -scale 1/8", b, 1}'
+fi
