@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "NamedFile.h"
+
 namespace tavistry::fixtures {
 
 // How a fixture file is stored.
@@ -56,11 +58,6 @@ ReferenceDecode DecodeWithLibjpeg(const std::vector<std::uint8_t>& file, int sca
 
 // The error text for libjpeg's message number code: "JPEG エラー #code".
 std::string JpegErrorText(int code);
-
-struct NamedFile {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-};
 
 // A small set of JPEG files covering the layouts above, for fuzzing seeds.
 std::vector<NamedFile> JpegSeedFiles();

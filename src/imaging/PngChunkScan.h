@@ -1,0 +1,55 @@
+// A first walk over a PNG file's chunk list, before libpng sees any of it:
+// it checks the signature and the header with the decoder's own error texts and
+// picks out the few chunks that shape the decoded pixels.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tavistry {
+
+// The fields of the IHDR chunk, as stored.
+struct PngHeader {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint8_t bitDepth = 0;
+  std::uint8_t colourType = 0;
+  std::uint8_t compressionMethod = 0;
+  std::uint8_t filterMethod = 0;
+  std::uint8_t interlaceMethod = 0;
+};
+
+// One chunk kept for decoding: its four-letter type and its payload (cut short
+// where the file ends inside it).
+struct PngChunk {
+  std::uint32_t type = 0;
+  std::span<const std::uint8_t> payload;
+};
+
+struct PngChunkScan {
+  PngHeader header;
+  std::vector<PngChunk> pixelChunks;  // PLTE, tRNS and IDAT, in file order
+  std::uint64_t imageDataBytes = 0;   // the IDAT payloads' total size
+};
+
+inline constexpr std::uint32_t PngChunkType(const char (&name)[5]) {
+  return (std::uint32_t{static_cast<std::uint8_t>(name[0])} << 24) |
+         (std::uint32_t{static_cast<std::uint8_t>(name[1])} << 16) |
+         (std::uint32_t{static_cast<std::uint8_t>(name[2])} << 8) |
+         std::uint32_t{static_cast<std::uint8_t>(name[3])};
+}
+
+inline constexpr std::uint32_t kPngIhdr = PngChunkType("IHDR");
+inline constexpr std::uint32_t kPngPlte = PngChunkType("PLTE");
+inline constexpr std::uint32_t kPngTrns = PngChunkType("tRNS");
+inline constexpr std::uint32_t kPngIdat = PngChunkType("IDAT");
+inline constexpr std::uint32_t kPngIend = PngChunkType("IEND");
+
+// Reads chunks in file order up to IEND or the end of the data. Throws
+// ImagingError with the header texts ("PNG LoadStream: Not PNG Format",
+// "Read Header(PNG): ...") or, for any other fault of the chunk list,
+// "Read Image (PNG): Read Error". Checksums are not looked at.
+PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file);
+
+}  // namespace tavistry

@@ -1,0 +1,178 @@
+// Writing test PNG files through libpng into memory.
+#include "PngFixtures.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <stdexcept>
+
+namespace tavistry::fixtures {
+namespace {
+
+void AppendToVector(png_structp png, png_bytep data, std::size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+// Packs one row of samples into PNG's stored form (big-endian 16-bit samples,
+// sub-byte samples leftmost in the high bits).
+std::vector<png_byte> PackRow(const PngSpec& spec, int y) {
+  const std::size_t perRow = static_cast<std::size_t>(spec.width) * ChannelCount(spec.colourType);
+  const std::uint16_t* samples = spec.samples.data() + static_cast<std::size_t>(y) * perRow;
+  std::vector<png_byte> row((perRow * static_cast<std::size_t>(spec.bitDepth) + 7) / 8);
+  for (std::size_t i = 0; i < perRow; ++i) {
+    const std::uint16_t value = samples[i];
+    if (spec.bitDepth == 16) {
+      row[2 * i] = static_cast<png_byte>(value >> 8);
+      row[2 * i + 1] = static_cast<png_byte>(value);
+    } else if (spec.bitDepth == 8) {
+      row[i] = static_cast<png_byte>(value);
+    } else {
+      const std::size_t bit = i * static_cast<std::size_t>(spec.bitDepth);
+      const int shift = 8 - spec.bitDepth - static_cast<int>(bit % 8);
+      row[bit / 8] |= static_cast<png_byte>(value << shift);
+    }
+  }
+  return row;
+}
+
+bool WriteGuarded(png_structp png, png_infop info, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png)))
+    return false;
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+int ChannelCount(int colourType) {
+  switch (colourType) {
+    case 2:
+      return 3;
+    case 4:
+      return 2;
+    case 6:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+PngSpec MakePngSpec(int width, int height, int colourType, int bitDepth, bool interlaced) {
+  PngSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.colourType = colourType;
+  spec.bitDepth = bitDepth;
+  spec.interlaced = interlaced;
+  return spec;
+}
+
+std::vector<std::uint16_t> PatternSamples(const PngSpec& spec) {
+  const int channels = ChannelCount(spec.colourType);
+  const unsigned levels = 1u << spec.bitDepth;  // 65536 for 16 bits
+  std::vector<std::uint16_t> samples(static_cast<std::size_t>(spec.width) * spec.height * channels);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    // A prime step walks through every level; 16-bit values get a distinct low byte.
+    samples[i] = static_cast<std::uint16_t>((i * 37 + i / 7) % levels);
+    if (spec.bitDepth == 16)
+      samples[i] = static_cast<std::uint16_t>((i * 4099 + 0x35) % levels);
+  }
+  return samples;
+}
+
+std::vector<std::uint8_t> WritePng(const PngSpec& spec) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, AppendToVector, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
+               static_cast<png_uint_32>(spec.height), spec.bitDepth, spec.colourType,
+               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette;
+  for (const Rgb& c : spec.palette)
+    palette.push_back({c.red, c.green, c.blue});
+  if (!palette.empty())
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  std::vector<png_byte> alpha(spec.paletteAlpha.begin(), spec.paletteAlpha.end());
+  if (!alpha.empty()) {
+    png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+  } else if (spec.key) {
+    png_color_16 key{};
+    key.gray = (*spec.key)[0];
+    key.red = (*spec.key)[0];
+    key.green = (*spec.key)[1];
+    key.blue = (*spec.key)[2];
+    png_set_tRNS(png, info, nullptr, 0, &key);
+  }
+  std::vector<std::vector<png_byte>> packed;
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < spec.height; ++y)
+    packed.push_back(PackRow(spec, y));
+  for (auto& row : packed)
+    rows.push_back(row.data());
+  const bool written = WriteGuarded(png, info, rows.data());
+  png_destroy_write_struct(&png, &info);
+  if (!written)
+    throw std::runtime_error("libpng could not write the fixture");
+  return out;
+}
+
+std::vector<std::uint8_t> WithChunkBefore(const std::vector<std::uint8_t>& file,
+                                          const std::string& beforeType, const std::string& type,
+                                          const std::vector<std::uint8_t>& payload) {
+  const auto found =
+      std::search(file.begin() + 8, file.end(), beforeType.begin(), beforeType.end());
+  if (found == file.end())
+    throw std::invalid_argument("no such chunk");
+  const auto chunkStart = found - 4;  // the length field precedes the type
+  std::vector<std::uint8_t> chunk;
+  const auto length = static_cast<std::uint32_t>(payload.size());
+  for (int shift = 24; shift >= 0; shift -= 8)
+    chunk.push_back(static_cast<std::uint8_t>(length >> shift));
+  chunk.insert(chunk.end(), type.begin(), type.end());
+  chunk.insert(chunk.end(), payload.begin(), payload.end());
+  chunk.insert(chunk.end(), 4, 0);  // checksum: readers must not check it
+  std::vector<std::uint8_t> result(file.begin(), chunkStart);
+  result.insert(result.end(), chunk.begin(), chunk.end());
+  result.insert(result.end(), chunkStart, file.end());
+  return result;
+}
+
+std::vector<NamedFile> PngSeedFiles() {
+  struct Layout {
+    int colourType;
+    int bitDepth;
+  };
+  const Layout layouts[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
+                            {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+  std::vector<NamedFile> files;
+  for (const Layout& layout : layouts) {
+    for (bool interlaced : {false, true}) {
+      PngSpec spec = MakePngSpec(11, 7, layout.colourType, layout.bitDepth, interlaced);
+      spec.samples = PatternSamples(spec);
+      if (layout.colourType == 3) {
+        for (int i = 0; i < (1 << layout.bitDepth); ++i) {
+          spec.palette.push_back({static_cast<std::uint8_t>(i * 7),
+                                  static_cast<std::uint8_t>(255 - i),
+                                  static_cast<std::uint8_t>(i * 3)});
+        }
+        spec.paletteAlpha = {255, 0};
+      } else if (layout.colourType == 0 || layout.colourType == 2) {
+        spec.key = std::array<std::uint16_t, 3>{1, 1, 1};
+      }
+      files.push_back({"type" + std::to_string(layout.colourType) + "_depth" +
+                           std::to_string(layout.bitDepth) + (interlaced ? "_adam7" : "") + ".png",
+                       WritePng(spec)});
+    }
+  }
+  return files;
+}
+
+}  // namespace tavistry::fixtures
