@@ -6,7 +6,9 @@
 #include <iostream>
 #include <vector>
 
+#include "BmpFixtures.h"
 #include "JpegFixtures.h"
+#include "PngFixtures.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ struct SeedSet {
 
 const SeedSet kSeedSets[] = {
     {"jpeg", tavistry::fixtures::JpegSeedFiles},
+    {"png", tavistry::fixtures::PngSeedFiles},
+    {"bmp", tavistry::fixtures::BmpSeedFiles},
 };
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
