@@ -28,11 +28,12 @@ constexpr std::size_t kMaskBytes = 12;
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
 // Short pixel data is legal, so the header alone decides how much memory a
-// picture takes. A picture may always have 64 MiB; beyond that it may have only
-// as much as its file could plausibly fill: 16 bytes per file byte for plain
-// rows (a generous allowance for cut-off files), and for RLE what 2-byte runs
-// of 255 pixels at 3 bytes each can paint (383 bytes, rounded up to 384).
-constexpr std::uint64_t kAlwaysAllowedBytes = std::uint64_t{64} << 20;
+// picture takes. A picture may always have 16 MiB (2300 x 2300 pixels at 24
+// bits); beyond that it may have only as much as its file could plausibly fill:
+// 16 bytes per file byte for plain rows (a generous allowance for cut-off
+// files), and for RLE what 2-byte runs of 255 pixels at 3 bytes each can paint
+// (383 bytes, rounded up to 384).
+constexpr std::uint64_t kAlwaysAllowedBytes = std::uint64_t{16} << 20;
 constexpr std::uint64_t kPlainBytesPerFileByte = 16;
 constexpr std::uint64_t kRleBytesPerFileByte = 384;
 

@@ -345,6 +345,9 @@ TEST(BmpDecoder, FailsWithTheTextForEachFault) {
   BmpSpec fieldsSpec = Spec(BmpHeaderKind::Info40, 16, 3, false, 2, 2);
   fieldsSpec.masks = k565;
   const auto fields = fixtures::WriteBmp(fieldsSpec);
+  // 4000 x 2000 at 24 bits is more than 2-byte runs in a 1 KB file could paint.
+  BmpSpec rleSpec = Spec(BmpHeaderKind::Info40, 8, 1, false, 4000, 2000);
+  rleSpec.rle = std::vector<std::uint8_t>(1024 - 4, 0x7F);
   const ErrorCase cases[] = {
       {"oneByte", {'B'}, kStreamRead},
       {"insideFileHeader", Cut(Small24(), 13), kStreamRead},
@@ -368,6 +371,7 @@ TEST(BmpDecoder, FailsWithTheTextForEachFault) {
       {"smallestHeight", WithSize(2, 0x80000000), kInvalid},
       // 60000 x 60000 x 3 bytes from a 70-byte file: refused, not allocated.
       {"lyingSize", WithSize(60000, 60000), kInvalid},
+      {"lyingRleSize", fixtures::WriteBmp(rleSpec), kInvalid},
       {"lyingTopDownSize", WithSize(0x7FFFFFFF, 0x80000001), kInvalid},
   };
   for (const ErrorCase& c : cases)
@@ -376,10 +380,10 @@ TEST(BmpDecoder, FailsWithTheTextForEachFault) {
 
 // Below the cap a header may announce far more than the file holds.
 TEST(BmpDecoder, SmallFileMayAnnounceAModestPicture) {
-  const Bitmap bitmap = DecodeBmp(WithSize(3000, 2000));
-  EXPECT_EQ(bitmap.width(), 3000);
+  const Bitmap bitmap = DecodeBmp(WithSize(2000, 2000));  // 12 MB from a 70-byte file
+  EXPECT_EQ(bitmap.width(), 2000);
   EXPECT_EQ(bitmap.height(), 2000);
-  EXPECT_EQ(bitmap.colourAt(2999, 0), kBlack);
+  EXPECT_EQ(bitmap.colourAt(1999, 0), kBlack);
 }
 
 }  // namespace
