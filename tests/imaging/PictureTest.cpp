@@ -311,5 +311,48 @@ TEST(Picture, MalformedIconsAndMetafilesFailToLoad) {
   EXPECT_EQ(LoadFailure(directory.write("unsigned.emf", noSignature)), "メタファイルが不正です");
 }
 
+std::vector<std::uint8_t> OnePixelBmp(Rgb colour) {
+  // File header, 40-byte info header, one 24-bit row padded to four bytes.
+  auto bytes = LittleEndianBytes({{'B' | 'M' << 8, 2},
+                                  {58, 4},
+                                  {0, 4},
+                                  {54, 4},
+                                  {40, 4},
+                                  {1, 4},
+                                  {1, 4},
+                                  {1, 2},
+                                  {24, 2},
+                                  {0, 4},
+                                  {4, 4},
+                                  {0, 4},
+                                  {0, 4},
+                                  {0, 4},
+                                  {0, 4}});
+  bytes.insert(bytes.end(), {colour.blue, colour.green, colour.red, 0});
+  return bytes;
+}
+
+TEST(Picture, BmpAndPngGoToTheirReadersAndAreNoJpeg) {
+  const fixtures::ScratchDirectory directory;
+  Picture picture;
+  picture.loadFromFile(directory.write("dot.Bmp", OnePixelBmp({10, 20, 30})));
+  EXPECT_FALSE(picture.isJpeg());
+  picture.setDecodeScale(JpegScale::Eighth);  // ignored: not a JPEG
+  EXPECT_EQ(picture.decodeScale(), JpegScale::Full);
+  Bitmap bitmap;
+  picture.copyTo(bitmap);
+  EXPECT_EQ(bitmap.width(), 1);
+  EXPECT_EQ(bitmap.colourAt(0, 0), (Rgb{10, 20, 30}));
+
+  // A zero-byte BMP is an empty picture, not a failure.
+  picture.loadFromFile(directory.write("empty.bmp", {}));
+  EXPECT_EQ(picture.width(), 0);
+  EXPECT_EQ(picture.height(), 0);
+
+  // The content plays no part in the choice: JPEG bytes named .png fail there.
+  EXPECT_EQ(LoadFailure(directory.write("photo.png", fixtures::MakeJpeg(8, 8, JpegLayout::Gray))),
+            "PNG LoadStream: Not PNG Format");
+}
+
 }  // namespace
 }  // namespace tavistry
