@@ -2,6 +2,8 @@
 // reach the target unchanged, and how it lets go of its target.
 #include <gtest/gtest.h>
 
+#include "../QtTestPrinters.h"
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>

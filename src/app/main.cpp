@@ -1,0 +1,36 @@
+// The desktop program's entry: hands over to a running instance, or shows the
+// main window and runs until it closes. The program reads no command line.
+#include <QApplication>
+
+#include "app/BringForward.h"
+#include "app/SingleInstanceGuard.h"
+#include "ui/MainFrm.h"
+#include "ui/ProgramIcon.h"
+
+namespace {
+
+// The name the guard's lock and socket are built from, one pair per user.
+constexpr char kInstanceKey[] = "Tavpix_Orvins_Application";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const QByteArray activationToken = tavistry::StartupActivationToken();
+  QApplication application(argc, argv);
+  // The application name alone: a display name would be appended to every
+  // window title.
+  QApplication::setApplicationName(QStringLiteral("Tavistry"));
+  QApplication::setWindowIcon(tavistry::ProgramIcon());
+
+  tavistry::SingleInstanceGuard guard(QString::fromLatin1(kInstanceKey),
+                                      tavistry::InstanceGuardDirectory());
+  if (guard.start(activationToken) == tavistry::SingleInstanceGuard::Role::HandedOver) {
+    return 0;
+  }
+
+  tavistry::TQuillMain window;
+  QObject::connect(&guard, &tavistry::SingleInstanceGuard::activationRequested, &window,
+                   [&window](const QByteArray& token) { tavistry::BringForward(window, token); });
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,39 @@
+// A DialogProvider that tests script: each dialog run takes the next prepared
+// answer (nothing left means the user cancelled), and errors are recorded.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "ui/DialogProvider.h"
+
+namespace tavistry::test {
+
+class ScriptedDialogProvider : public DialogProvider {
+ public:
+  // Answers to the coming runs of each dialog; std::nullopt is a cancel.
+  std::deque<std::optional<QString>> openAnswers;
+  std::deque<std::optional<QString>> saveAnswers;
+  // Every error text shown, in order.
+  QStringList errors;
+  int openRuns = 0;
+  int saveRuns = 0;
+
+  std::optional<QString> openPicture() override { return next(openAnswers, openRuns); }
+  std::optional<QString> savePicture() override { return next(saveAnswers, saveRuns); }
+  void showError(const QString& text) override { errors.append(text); }
+
+ private:
+  static std::optional<QString> next(std::deque<std::optional<QString>>& answers, int& runs) {
+    ++runs;
+    if (answers.empty())
+      return std::nullopt;
+    std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+}  // namespace tavistry::test
