@@ -277,9 +277,9 @@ TEST_F(MainFrmTest, SmallPngIsShownAsItIs) {
 }
 
 TEST_F(MainFrmTest, DroppingThreeFilesLoadsTheFirst) {
-  const QString first = files.write("first.png", 30, 20);
-  const QString second = files.write("second.png", 40, 20);
-  const QString third = files.write("third.png", 50, 20);
+  const QString first = files.write("first.jpg", 30, 20);
+  const QString second = files.write("second.jpg", 40, 20);
+  const QString third = files.write("third.jpg", 50, 20);
   dropFiles(*control("Panel4"), {first, second, third});
   expectLoaded(4, first, 30, 20);
   for (int slot = 1; slot <= 3; ++slot) {
@@ -288,15 +288,15 @@ TEST_F(MainFrmTest, DroppingThreeFilesLoadsTheFirst) {
 }
 
 TEST_F(MainFrmTest, FileDroppedOnTheThumbnailReachesItsSlot) {
-  const QString first = files.write("first.png", 30, 20);
-  const QString second = files.write("second.png", 40, 20);
+  const QString first = files.write("first.jpg", 30, 20);
+  const QString second = files.write("second.jpg", 40, 20);
   dropFiles(*control("Panel3"), {first});
   dropFiles(*image(3), {second});
   expectLoaded(3, second, 40, 20);
 }
 
 TEST_F(MainFrmTest, FailedLoadEmptiesALoadedSlotWithoutAMessage) {
-  const QString good = files.write("good.png", 30, 20);
+  const QString good = files.write("good.jpg", 30, 20);
   QByteArray cut = [&] {
     QFile file(files.write("whole.jpg", 64, 64));
     file.open(QIODevice::ReadOnly);
@@ -321,7 +321,7 @@ TEST_F(MainFrmTest, FailedLoadEmptiesALoadedSlotWithoutAMessage) {
 }
 
 TEST_F(MainFrmTest, ClearEmptiesOnlyItsSlot) {
-  const QString path = files.write("same.png", 30, 20);
+  const QString path = files.write("same.jpg", 30, 20);
   for (int slot = 1; slot <= 4; ++slot)
     window->LoadSlotPicture(slot, path);
   QTest::mouseClick(control("ClearBtn3"), Qt::LeftButton);
@@ -334,8 +334,8 @@ TEST_F(MainFrmTest, ClearEmptiesOnlyItsSlot) {
 }
 
 TEST_F(MainFrmTest, OpenButtonLoadsTheChosenFileIntoItsSlot) {
-  const QString chosen = files.write("chosen.png", 60, 30);
-  const QString other = files.write("other.png", 20, 20);
+  const QString chosen = files.write("chosen.jpg", 60, 30);
+  const QString other = files.write("other.jpg", 20, 20);
   window->LoadSlotPicture(3, other);
   dialogs->openAnswers = {chosen, std::nullopt};
   QTest::mouseClick(control("OpenBtn4"), Qt::LeftButton);
