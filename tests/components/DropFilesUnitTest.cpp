@@ -2,8 +2,6 @@
 // reach the target unchanged, and how it lets go of its target.
 #include <gtest/gtest.h>
 
-#include "../QtTestPrinters.h"
-
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -13,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "../QtTestPrinters.h"
 #include "components/DropFilesUnit.h"
 
 namespace tavistry {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../QtTestPrinters.h"
-
 #include <QApplication>
 #include <QDropEvent>
 #include <QFrame>
@@ -18,8 +16,11 @@
 #include <QUrl>
 #include <vector>
 
+#include "../QtTestPrinters.h"
 #include "ScriptedDialogProvider.h"
 #include "UiFixtures.h"
+#include "imaging/Picture.h"
+#include "ui/BitmapImage.h"
 
 namespace tavistry {
 namespace {
@@ -268,12 +269,17 @@ TEST_F(MainFrmTest, LargeJpegGivesAFittedThumbnailAndRecordsItsFullSize) {
   EXPECT_TRUE(slotIsEmpty(1));
 }
 
-TEST_F(MainFrmTest, SmallPngIsShownAsItIs) {
-  const QString png = files.write("small.png", 100, 50, QColor(10, 200, 30), QColor(250, 5, 90));
-  window->LoadSlotPicture(1, png);
-  expectLoaded(1, png, 100, 50);
-  const QImage shown = image(1)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(shown, QImage(png).convertToFormat(QImage::Format_RGB32));
+TEST_F(MainFrmTest, SmallPictureIsShownAsItIs) {
+  const QString small = files.write("small.jpg", 100, 50, QColor(10, 200, 30), QColor(250, 5, 90));
+  window->LoadSlotPicture(1, small);
+  expectLoaded(1, small, 100, 50);
+  // Shown pixel for pixel as decoded: no resampling happened.
+  Picture picture;
+  picture.loadFromFile(small.toStdString());
+  Bitmap decoded;
+  picture.copyTo(decoded);
+  EXPECT_EQ(image(1)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+            ToOpaqueImage(decoded).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(MainFrmTest, DroppingThreeFilesLoadsTheFirst) {

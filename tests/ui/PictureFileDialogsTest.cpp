@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../QtTestPrinters.h"
-
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 
+#include "../QtTestPrinters.h"
 #include "UiFixtures.h"
 #include "ui/PicturePreview.h"
 
