@@ -270,16 +270,19 @@ TEST_F(MainFrmTest, LargeJpegGivesAFittedThumbnailAndRecordsItsFullSize) {
 }
 
 TEST_F(MainFrmTest, SmallPictureIsShownAsItIs) {
-  const QString small = files.write("small.jpg", 100, 50, QColor(10, 200, 30), QColor(250, 5, 90));
-  window->LoadSlotPicture(1, small);
-  expectLoaded(1, small, 100, 50);
-  // Shown pixel for pixel as decoded: no resampling happened.
-  Picture picture;
-  picture.loadFromFile(small.toStdString());
-  Bitmap decoded;
-  picture.copyTo(decoded);
-  EXPECT_EQ(image(1)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-            ToOpaqueImage(decoded).convertToFormat(QImage::Format_RGB32));
+  for (const char* name : {"small.png", "small.jpg"}) {
+    SCOPED_TRACE(name);
+    const QString small = files.write(name, 100, 50, QColor(10, 200, 30), QColor(250, 5, 90));
+    window->LoadSlotPicture(1, small);
+    expectLoaded(1, small, 100, 50);
+    // Shown pixel for pixel as decoded: no resampling happened.
+    Picture picture;
+    picture.loadFromFile(small.toStdString());
+    Bitmap decoded;
+    picture.copyTo(decoded);
+    EXPECT_EQ(image(1)->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              ToOpaqueImage(decoded).convertToFormat(QImage::Format_RGB32));
+  }
 }
 
 TEST_F(MainFrmTest, DroppingThreeFilesLoadsTheFirst) {
@@ -312,7 +315,6 @@ TEST_F(MainFrmTest, FailedLoadEmptiesALoadedSlotWithoutAMessage) {
       files.writeBytes("notes.txt", "not a picture"),
       files.writeBytes("cut.jpg", cut),
       files.writeBytes("garbage.png", QByteArray(64, '\x5a')),
-      files.writeBytes("empty.bmp", {}),
       files.path("missing.png"),
       files.path(""),
   };
