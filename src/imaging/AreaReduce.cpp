@@ -166,12 +166,12 @@ constexpr int kBlockRows = 8;
 // Eight 32-bit lanes are passed between these internal, inlined helpers only,
 // so how a 32-byte vector would cross a call without AVX is of no concern.
 #pragma GCC diagnostic ignored "-Wpsabi"
-using BlockBytes = std::uint8_t __attribute__((vector_size(kBlockRows)));
 using BlockLanes16 = std::uint16_t __attribute__((vector_size(2 * kBlockRows)));
 using BlockLanes32 = std::uint32_t __attribute__((vector_size(4 * kBlockRows)));
 
-// columns[i · 8 + r] = rows[r][i] for the first `bytes` bytes of every row.
-void TransposeBlock(const std::uint8_t* const* rows, std::size_t bytes, std::uint8_t* columns) {
+// columns[i · 8 + r] = rows[r][i] for the first `bytes` bytes of every row,
+// widened to 16 bits on the way so that the spans add columns as they are.
+void TransposeBlock(const std::uint8_t* const* rows, std::size_t bytes, std::uint16_t* columns) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   // Sixteen bytes of eight rows in three rounds of interleaving: bytes, then
@@ -193,10 +193,15 @@ void TransposeBlock(const std::uint8_t* const* rows, std::size_t bytes, std::uin
       c[4 * h + 2] = _mm_unpacklo_epi16(b[4 * h + 1], b[4 * h + 3]);
       c[4 * h + 3] = _mm_unpackhi_epi16(b[4 * h + 1], b[4 * h + 3]);
     }
+    const __m128i zero = _mm_setzero_si128();
     __m128i* out = reinterpret_cast<__m128i*>(columns + i * kBlockRows);
     for (int q = 0; q < 4; ++q) {
-      _mm_storeu_si128(out + 2 * q, _mm_unpacklo_epi32(c[q], c[4 + q]));
-      _mm_storeu_si128(out + 2 * q + 1, _mm_unpackhi_epi32(c[q], c[4 + q]));
+      const __m128i low = _mm_unpacklo_epi32(c[q], c[4 + q]);   // columns 4q and 4q + 1
+      const __m128i high = _mm_unpackhi_epi32(c[q], c[4 + q]);  // columns 4q + 2 and 4q + 3
+      _mm_storeu_si128(out + 4 * q + 0, _mm_unpacklo_epi8(low, zero));
+      _mm_storeu_si128(out + 4 * q + 1, _mm_unpackhi_epi8(low, zero));
+      _mm_storeu_si128(out + 4 * q + 2, _mm_unpacklo_epi8(high, zero));
+      _mm_storeu_si128(out + 4 * q + 3, _mm_unpackhi_epi8(high, zero));
     }
   }
 #endif
@@ -206,10 +211,10 @@ void TransposeBlock(const std::uint8_t* const* rows, std::size_t bytes, std::uin
   }
 }
 
-BlockLanes16 LoadColumn(const std::uint8_t* columns, std::size_t byteIndex) {
-  BlockBytes bytes;
-  std::memcpy(&bytes, columns + byteIndex * kBlockRows, sizeof bytes);
-  return __builtin_convertvector(bytes, BlockLanes16);
+BlockLanes16 LoadColumn(const std::uint16_t* columns, std::size_t byteIndex) {
+  BlockLanes16 lanes;
+  std::memcpy(&lanes, columns + byteIndex * kBlockRows, sizeof lanes);
+  return lanes;
 }
 
 BlockLanes32 Widen(BlockLanes16 lanes) {
@@ -226,7 +231,7 @@ BlockLanes32 Weighted(BlockLanes16 column, std::int32_t weight) {
 }
 
 // The numerators of every span for eight rows: numerators[(3k + c) · 8 + r].
-void ReduceBlockColumns(const std::uint8_t* columns, const SpanTable& spans, std::uint32_t half,
+void ReduceBlockColumns(const std::uint16_t* columns, const SpanTable& spans, std::uint32_t half,
                         BlockLanes32* numerators) {
   for (const ReduceSpan& span : spans) {
     const std::size_t firstByte = static_cast<std::size_t>(kChannels) * span.first;
@@ -253,7 +258,7 @@ struct BlockWork {
       : columns(sourceBytes * kBlockRows, &memory),
         numerators(destinationBytes, &memory),
         means(destinationBytes * kBlockRows, &memory) {}
-  std::pmr::vector<std::uint8_t> columns;
+  std::pmr::vector<std::uint16_t> columns;
   std::pmr::vector<BlockLanes32> numerators;
   std::pmr::vector<std::uint8_t> means;
 };
