@@ -1,6 +1,8 @@
 // Bitmap storage, resizing and conversion to the 24-bit working form.
 #include "imaging/Bitmap.h"
 
+#include "imaging/FileBytes.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -25,15 +27,6 @@ std::size_t StrideFor(std::int32_t width, PixelFormat format) {
   return (RowBytes(width, format) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
 }
 
-std::unique_ptr<std::uint8_t[]> AllocatePixels(std::size_t stride, std::int32_t height) {
-  if (height == 0 || stride == 0) return nullptr;
-  const auto rows = static_cast<std::size_t>(height);
-  if (stride > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / rows) {
-    throw std::bad_alloc();
-  }
-  return std::make_unique_for_overwrite<std::uint8_t[]>(stride * rows);
-}
-
 // One channel of a 16- or 32-bit pixel, described once per conversion so the
 // per-pixel work is a mask, a shift and a table-free widening.
 struct ChannelReader {
@@ -43,9 +36,11 @@ struct ChannelReader {
         width(channelMask == 0 ? 0 : static_cast<int>(std::bit_width(channelMask >> shift))) {}
 
   std::uint8_t operator()(std::uint32_t pixel) const noexcept {
-    if (width == 0) return 0;
+    if (width == 0)
+      return 0;
     std::uint32_t value = (pixel & mask) >> shift;
-    if (width >= 8) return static_cast<std::uint8_t>(value >> (width - 8));
+    if (width >= 8)
+      return static_cast<std::uint8_t>(value >> (width - 8));
     // Repeat the channel's bits from the top until 8 bits are filled, so that
     // the largest value becomes 255 and 0 stays 0 (5 bits abcde -> abcdeabc).
     std::uint32_t widened = 0;
@@ -64,7 +59,8 @@ struct ChannelReader {
 
 std::uint32_t ReadLittleEndian(const std::uint8_t* bytes, int count) noexcept {
   std::uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+  for (int i = count - 1; i >= 0; --i)
+    value = (value << 8) | bytes[i];
   return value;
 }
 
@@ -98,11 +94,28 @@ void ConvertMaskedRow(const std::uint8_t* source, std::uint8_t* destination, std
   for (std::int32_t x = 0; x < width; ++x) {
     const std::uint32_t pixel =
         ReadLittleEndian(source + static_cast<std::size_t>(x) * bytesPerPixel, bytesPerPixel);
-    StoreBgr(destination + 3 * static_cast<std::size_t>(x), {red(pixel), green(pixel), blue(pixel)});
+    StoreBgr(destination + 3 * static_cast<std::size_t>(x),
+             {red(pixel), green(pixel), blue(pixel)});
   }
 }
 
 }  // namespace
+
+Bitmap::PixelBuffer Bitmap::AllocatePixels(std::size_t stride, std::int32_t height) {
+  if (height == 0 || stride == 0)
+    return nullptr;
+  const auto rows = static_cast<std::size_t>(height);
+  if (stride > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / rows) {
+    throw std::bad_alloc();
+  }
+  const std::size_t bytes = stride * rows;
+  return PixelBuffer(static_cast<std::uint8_t*>(AllocateFileBuffer(bytes)),
+                     BitmapPixelRelease{bytes});
+}
+
+void BitmapPixelRelease::operator()(std::uint8_t* pixels) const noexcept {
+  FreeFileBuffer(pixels, bytes);
+}
 
 std::uint8_t MaskedChannel(std::uint32_t pixel, std::uint32_t mask) noexcept {
   return ChannelReader(mask)(pixel);
@@ -110,7 +123,8 @@ std::uint8_t MaskedChannel(std::uint32_t pixel, std::uint32_t mask) noexcept {
 
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, PixelFormat format, Fill fill)
     : width_(width), height_(height), format_(format), masks_(DefaultChannelMasks(format)) {
-  if (width < 0 || height < 0) throw std::invalid_argument("Bitmap: negative size");
+  if (width < 0 || height < 0)
+    throw std::invalid_argument("Bitmap: negative size");
   stride_ = StrideFor(width, format);
   pixels_ = AllocatePixels(stride_, height);
   if (pixels_ && fill != Fill::Uninitialised) {
@@ -135,14 +149,18 @@ Bitmap::Bitmap(const Bitmap& other)
 }
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
-  if (this != &other) *this = Bitmap(other);
+  if (this != &other)
+    *this = Bitmap(other);
   return *this;
 }
 
-Bitmap::Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+Bitmap::Bitmap(Bitmap&& other) noexcept {
+  *this = std::move(other);
+}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
-  if (this == &other) return *this;
+  if (this == &other)
+    return *this;
   width_ = std::exchange(other.width_, 0);
   height_ = std::exchange(other.height_, 0);
   format_ = std::exchange(other.format_, PixelFormat::Bgr24);
@@ -157,11 +175,13 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
 }
 
 void Bitmap::setSize(std::int32_t width, std::int32_t height) {
-  if (width == width_ && height == height_) return;
+  if (width == width_ && height == height_)
+    return;
   Bitmap resized(width, height, format_, Fill::White);
   const std::size_t keptBytes = std::min(RowBytes(width_, format_), RowBytes(width, format_));
   const std::int32_t keptRows = std::min(height_, height);
-  for (std::int32_t y = 0; y < keptRows; ++y) std::memcpy(resized.row(y), row(y), keptBytes);
+  for (std::int32_t y = 0; y < keptRows; ++y)
+    std::memcpy(resized.row(y), row(y), keptBytes);
   width_ = width;
   height_ = height;
   stride_ = resized.stride_;

@@ -13,6 +13,14 @@
 
 namespace tavistry {
 
+// Releases a Bitmap's pixel buffer. Large buffers sit on huge pages: a
+// camera-sized bitmap then costs a handful of page faults to fill and to
+// release instead of tens of thousands.
+struct BitmapPixelRelease {
+  std::size_t bytes = 0;
+  void operator()(std::uint8_t* pixels) const noexcept;
+};
+
 class Bitmap {
  public:
   // What a new bitmap's pixels hold. White is what the platform's bitmaps
@@ -83,7 +91,10 @@ class Bitmap {
   std::int32_t height_ = 0;
   PixelFormat format_ = PixelFormat::Bgr24;
   std::size_t stride_ = 0;
-  std::unique_ptr<std::uint8_t[]> pixels_;
+  using PixelBuffer = std::unique_ptr<std::uint8_t[], BitmapPixelRelease>;
+  static PixelBuffer AllocatePixels(std::size_t stride, std::int32_t height);
+
+  PixelBuffer pixels_;
   std::vector<Rgb> colourTable_;
   ChannelMasks masks_;
   bool transparent_ = false;
