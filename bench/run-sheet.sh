@@ -69,22 +69,27 @@ export sheet_command quality margin box work python convert scale here
 export photos_list="${photos[*]}"
 
 contenders=(tavistry lower_bound vips imagemagick pillow)
-declare -A times peaks
-for contender in "${contenders[@]}"; do times[$contender]=""; peaks[$contender]=""; done
+declare -A times cpus peaks
 
-# One timed run: wall seconds (nanosecond clock) and the largest resident set
-# of any process of the contender (GNU time's %M covers the waited-for children).
+# One timed run: wall time (nanosecond clock), processor time (user + system,
+# which the other work on a shared machine disturbs less) and the largest
+# resident set of any process of the contender (GNU time's %M covers the
+# waited-for children).
 measure() {
   local contender=$1 start end
   start=$(date +%s%N)
-  /usr/bin/time -f "%M" -o "$work/rss" bash -c "photos=(\$photos_list); run_$contender"
+  /usr/bin/time -f "%M %U %S" -o "$work/usage" bash -c "photos=(\$photos_list); run_$contender"
   end=$(date +%s%N)
+  read -r peak user system <"$work/usage"
   times[$contender]+="$(( (end - start) / 1000 )) "
-  peaks[$contender]+="$(cat "$work/rss") "
+  cpus[$contender]+="$(awk -v u="$user" -v s="$system" 'BEGIN {print (u + s) * 1e6}') "
+  peaks[$contender]+="$peak "
 }
 
+forget() { for contender in "${contenders[@]}"; do times[$contender]=""; cpus[$contender]=""; peaks[$contender]=""; done; }
+forget
 for contender in "${contenders[@]}"; do measure "$contender"; done  # warm the caches
-for contender in "${contenders[@]}"; do times[$contender]=""; peaks[$contender]=""; done
+forget
 echo "Timing $runs runs of each, interleaved ..."
 for ((run = 0; run < runs; run++)); do
   for contender in "${contenders[@]}"; do measure "$contender"; done
@@ -92,13 +97,18 @@ done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
 bound=$(echo "${times[lower_bound]}" | median)
-printf '\n%-26s %12s %10s %14s\n' "contender" "median (s)" "x bound" "peak RSS (MB)"
+cpu_bound=$(echo "${cpus[lower_bound]}" | median)
+printf '\n%-14s %10s %8s %10s %8s %14s\n' "contender" "wall (s)" "x bound" "cpu (s)" "x bound" \
+  "peak RSS (MB)"
 for contender in "${contenders[@]}"; do
   time_us=$(echo "${times[$contender]}" | median)
+  cpu_us=$(echo "${cpus[$contender]}" | median)
   peak_kb=$(echo "${peaks[$contender]}" | median)
-  awk -v n="$contender" -v t="$time_us" -v b="$bound" -v p="$peak_kb" \
-    'BEGIN {printf "%-26s %12.3f %10.2f %14.1f\n", n, t / 1e6, t / b, p / 1024}'
+  awk -v n="$contender" -v t="$time_us" -v b="$bound" -v c="$cpu_us" -v cb="$cpu_bound" \
+    -v p="$peak_kb" 'BEGIN {printf "%-14s %10.3f %8.2f %10.3f %8.2f %14.1f\n",
+                            n, t / 1e6, t / b, c / 1e6, c / cb, p / 1024}'
 done
+echo "(medians of $runs interleaved runs; GNU time reports processor time in 10 ms steps)"
 sheet_bytes=$(( $(stat -c %s "$work/sheet.ppm") ))
 echo
 echo "Sheet: $(head -c 20 "$work/sheet.ppm" | sed -n 2p) pixels; memory target for tavistry:" \

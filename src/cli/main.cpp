@@ -1,14 +1,9 @@
 // tavistry-sheet: builds the sheet from pictures given on the command line with
 // the same core as the window, and writes it as JPEG (or PNG, for checking).
-#include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cli/CommandLine.h"

@@ -1,0 +1,174 @@
+// Drawing the sheet from real picture files: positions, centring, white
+// margins, failed and empty slots, the transparency key.
+#include "sheet/SheetComposer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "SheetFixtures.h"
+#include "sheet/JpegWriter.h"
+
+namespace tavistry {
+namespace {
+
+using testing::BmpFileOf;
+using testing::PixelAt;
+using testing::SolidBitmap;
+using testing::TemporaryFolder;
+using testing::WriteBytes;
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGreen{0, 255, 0};
+
+// An 8-bit RGB PNG whose tRNS chunk makes one colour the transparency key.
+void WriteKeyedPng(const std::string& path, const Bitmap& bitmap, Rgb key) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+  ASSERT_NE(file, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
+               static_cast<png_uint_32>(bitmap.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color_16 transparent{};
+  transparent.red = key.red;
+  transparent.green = key.green;
+  transparent.blue = key.blue;
+  png_set_tRNS(png, info, nullptr, 0, &transparent);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  for (std::int32_t y = 0; y < bitmap.height(); ++y)
+    png_write_row(png, bitmap.row(y));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+}
+
+class SheetComposerTest : public ::testing::Test {
+ protected:
+  SlotRecord SolidBmp(const std::string& name, std::int32_t width, std::int32_t height,
+                      Rgb colour) {
+    const std::string path = folder_.file(name);
+    WriteBytes(path, BmpFileOf(SolidBitmap(width, height, colour)));
+    return {path, width, height};
+  }
+
+  // Expects every pixel of the rectangle to have the colour.
+  static void ExpectArea(const Bitmap& sheet, std::int32_t left, std::int32_t top,
+                         std::int32_t right, std::int32_t bottom, Rgb colour) {
+    for (std::int32_t y = top; y < bottom; ++y) {
+      for (std::int32_t x = left; x < right; ++x) {
+        ASSERT_EQ(PixelAt(sheet, x, y), colour) << "at " << x << ", " << y;
+      }
+    }
+  }
+
+  TemporaryFolder folder_;
+};
+
+TEST_F(SheetComposerTest, StacksCentredPicturesWithWhiteMargins) {
+  const std::vector<SlotRecord> slots = {SolidBmp("wide.bmp", 800, 600, kRed),
+                                         SolidBmp("tall.bmp", 300, 900, kBlue)};
+  const auto composed = ComposeSheet(slots, 480, 20);
+  ASSERT_TRUE(composed.has_value());
+  const Bitmap& sheet = composed->sheet;
+  ASSERT_EQ(sheet.width(), 480);
+  ASSERT_EQ(sheet.height(), 860);
+  EXPECT_TRUE(composed->failures.empty());
+  ExpectArea(sheet, 0, 0, 480, 360, kRed);
+  ExpectArea(sheet, 0, 360, 480, 380, kWhite);
+  ExpectArea(sheet, 0, 380, 160, 860, kWhite);
+  ExpectArea(sheet, 160, 380, 320, 860, kBlue);
+  ExpectArea(sheet, 320, 380, 480, 860, kWhite);
+}
+
+TEST_F(SheetComposerTest, OddRemainderGoesToTheRight) {
+  const std::vector<SlotRecord> slots = {SolidBmp("wide.bmp", 480, 10, kRed),
+                                         SolidBmp("narrow.bmp", 361, 10, kBlue)};
+  const Bitmap sheet = ComposeSheet(slots, 480, 0)->sheet;
+  ExpectArea(sheet, 0, 10, 59, 20, kWhite);
+  ExpectArea(sheet, 59, 10, 420, 20, kBlue);
+  ExpectArea(sheet, 420, 10, 480, 20, kWhite);
+}
+
+TEST_F(SheetComposerTest, FailedSlotMovesLaterPicturesUpAndLeavesWhiteAtTheBottom) {
+  SlotRecord broken{folder_.file("broken.bmp"), 800, 600};
+  WriteBytes(broken.path, {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
+  const std::vector<SlotRecord> slots = {SolidBmp("first.bmp", 800, 600, kRed), broken,
+                                         SolidBmp("last.bmp", 300, 900, kBlue)};
+  const auto composed = ComposeSheet(slots, 480, 20);
+  ASSERT_TRUE(composed.has_value());
+  const Bitmap& sheet = composed->sheet;
+  ASSERT_EQ(sheet.height(), 360 + 20 + 360 + 20 + 480);  // the planned height stays
+  ExpectArea(sheet, 0, 0, 480, 360, kRed);
+  ExpectArea(sheet, 160, 380, 320, 860, kBlue);
+  ExpectArea(sheet, 0, 860, 480, 1240, kWhite);
+
+  ASSERT_EQ(composed->failures.size(), 1u);
+  EXPECT_EQ(composed->failures[0].slotIndex, 1u);
+  EXPECT_EQ(composed->failures[0].path, broken.path);
+  EXPECT_FALSE(composed->failures[0].reason.empty());
+}
+
+TEST_F(SheetComposerTest, EmptyPictureCountsAsOneMarginAndDrawsNothing) {
+  const SlotRecord empty{folder_.file("empty.bmp"), 0, 0};
+  WriteBytes(empty.path, {});
+  const std::vector<SlotRecord> slots = {empty, SolidBmp("red.bmp", 100, 50, kRed)};
+  const auto composed = ComposeSheet(slots, 480, 20);
+  ASSERT_TRUE(composed.has_value());
+  EXPECT_TRUE(composed->failures.empty());
+  ASSERT_EQ(composed->sheet.width(), 100);
+  ASSERT_EQ(composed->sheet.height(), 70);
+  ExpectArea(composed->sheet, 0, 0, 100, 20, kWhite);
+  ExpectArea(composed->sheet, 0, 20, 100, 70, kRed);
+}
+
+TEST_F(SheetComposerTest, ReplacedFileIsScaledToThePlannedSize) {
+  SlotRecord slot = SolidBmp("replaced.bmp", 300, 900, kBlue);
+  slot.sourceWidth = 800;  // recorded when the file still held an 800 x 600 picture
+  slot.sourceHeight = 600;
+  const Bitmap sheet = ComposeSheet(std::vector{slot}, 480, 20)->sheet;
+  ASSERT_EQ(sheet.width(), 480);
+  ASSERT_EQ(sheet.height(), 360);
+  ExpectArea(sheet, 0, 0, 480, 360, kBlue);
+}
+
+TEST_F(SheetComposerTest, KeyColourStaysWhite) {
+  Bitmap picture = SolidBitmap(4, 2, kGreen);
+  testing::SetPixel(picture, 1, 0, kRed);
+  testing::SetPixel(picture, 2, 1, Rgb{0, 254, 0});
+  const std::string path = folder_.file("keyed.png");
+  WriteKeyedPng(path, picture, kGreen);
+  const Bitmap sheet = ComposeSheet(std::vector<SlotRecord>{{path, 4, 2}}, 480, 20)->sheet;
+  ASSERT_EQ(sheet.width(), 4);
+  for (std::int32_t y = 0; y < 2; ++y) {
+    for (std::int32_t x = 0; x < 4; ++x) {
+      const Rgb source = PixelAt(picture, x, y);
+      EXPECT_EQ(PixelAt(sheet, x, y), source == kGreen ? kWhite : source) << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(SheetComposerTest, JpegIsDecodedReducedAndDrawnAtItsFittedSize) {
+  const std::string path = folder_.file("photo.jpg");
+  WriteBytes(path, EncodeJpeg(SolidBitmap(1600, 1200, kRed), 95));
+  const auto composed = ComposeSheet(std::vector<SlotRecord>{{path, 1600, 1200}}, 480, 20);
+  ASSERT_TRUE(composed.has_value());
+  EXPECT_TRUE(composed->failures.empty());
+  ASSERT_EQ(composed->sheet.width(), 480);
+  ASSERT_EQ(composed->sheet.height(), 360);
+  const Rgb centre = PixelAt(composed->sheet, 240, 180);
+  EXPECT_GE(centre.red, 250);
+  EXPECT_LE(centre.green, 5);
+}
+
+TEST_F(SheetComposerTest, NoSheetWithoutAUsedSlot) {
+  const std::vector<SlotRecord> slots = {{"", 0, 0}, {folder_.file("gone.jpg"), 10, 10}};
+  EXPECT_FALSE(ComposeSheet(slots, 480, 20).has_value());
+}
+
+}  // namespace
+}  // namespace tavistry

@@ -1,0 +1,58 @@
+// Loading a picture into a slot: the full-size record, the thumbnail from a
+// reduced decode, and pictures that fit shown as they are.
+#include "sheet/SlotPicture.h"
+
+#include <gtest/gtest.h>
+
+#include "SheetFixtures.h"
+#include "sheet/JpegWriter.h"
+
+namespace tavistry {
+namespace {
+
+using testing::TemporaryFolder;
+using testing::WriteBytes;
+
+TEST(SlotPicture, LargeJpegRecordsFullSizeAndFitsThumbnail) {
+  const TemporaryFolder folder;
+  const std::string path = folder.file("photo.jpg");
+  WriteBytes(path, EncodeJpeg(testing::PatternBitmap(1600, 1200, 9), 80));
+
+  const LoadedSlot slot = LoadSlot(path, 117, 117);
+  EXPECT_EQ(slot.record.path, path);
+  EXPECT_EQ(slot.record.sourceWidth, 1600);
+  EXPECT_EQ(slot.record.sourceHeight, 1200);
+  EXPECT_EQ(slot.thumbnail.width(), 117);
+  EXPECT_EQ(slot.thumbnail.height(), 87);
+
+  const SlotRecord recorded = RecordSlot(path);
+  EXPECT_EQ(recorded.path, path);
+  EXPECT_EQ(recorded.sourceWidth, 1600);
+  EXPECT_EQ(recorded.sourceHeight, 1200);
+}
+
+TEST(SlotPicture, PictureThatFitsIsShownAsItIs) {
+  const TemporaryFolder folder;
+  const std::string path = folder.file("small.bmp");
+  const Bitmap picture = testing::PatternBitmap(100, 50, 4);
+  WriteBytes(path, testing::BmpFileOf(picture));
+
+  const LoadedSlot slot = LoadSlot(path, 117, 117);
+  EXPECT_EQ(slot.record.sourceWidth, 100);
+  EXPECT_EQ(slot.record.sourceHeight, 50);
+  ASSERT_EQ(slot.thumbnail.width(), 100);
+  ASSERT_EQ(slot.thumbnail.height(), 50);
+  EXPECT_EQ(testing::PixelAt(slot.thumbnail, 99, 49), testing::PixelAt(picture, 99, 49));
+}
+
+TEST(SlotPicture, LoadFailuresPropagate) {
+  const TemporaryFolder folder;
+  EXPECT_ANY_THROW(LoadSlot(folder.file("missing.png"), 117, 117));
+  EXPECT_ANY_THROW(RecordSlot(folder.file("missing.png")));
+  const std::string empty = folder.file("empty.jpg");
+  WriteBytes(empty, {});
+  EXPECT_ANY_THROW(LoadSlot(empty, 117, 117));  // its size cannot be asked at a reduced scale
+}
+
+}  // namespace
+}  // namespace tavistry
