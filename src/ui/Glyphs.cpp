@@ -73,6 +73,31 @@ void PaintHelpBook(QPainter& p) {
   p.drawText(QRect(4, 1, 11, 13), Qt::AlignCenter, QStringLiteral("?"));
 }
 
+void PaintFloppyDisk(QPainter& p) {
+  p.setPen(QPen(QColor(10, 30, 90), 1));
+  p.setBrush(QColor(40, 80, 200));
+  // The body with its cut corner at the top right.
+  p.drawPolygon(QPolygon({{1, 1}, {14, 1}, {16, 3}, {16, 16}, {1, 16}}));
+  // The paper label at the top and the metal shutter at the bottom.
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawRect(4, 2, 9, 6);
+  p.setBrush(QColor(200, 200, 210));
+  p.drawRect(5, 11, 8, 5);
+  p.setBrush(QColor(40, 80, 200));
+  p.drawRect(10, 12, 2, 3);
+}
+
+void PaintNoEntry(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(120, 0, 0), 1));
+  p.setBrush(QColor(220, 20, 20));
+  p.drawEllipse(QRectF(1.5, 1.5, 15, 15));
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(4, 7.5, 10, 3));
+}
+
 void Paint(Glyph glyph, QPainter& painter) {
   switch (glyph) {
     case Glyph::OpenFolder:
@@ -85,6 +110,10 @@ void Paint(Glyph glyph, QPainter& painter) {
       return PaintExitDoor(painter);
     case Glyph::HelpBook:
       return PaintHelpBook(painter);
+    case Glyph::FloppyDisk:
+      return PaintFloppyDisk(painter);
+    case Glyph::NoEntry:
+      return PaintNoEntry(painter);
   }
 }
 

@@ -16,6 +16,8 @@ enum class Glyph {
   PageMagnifier,  // the confirm button: a page under a magnifying glass
   ExitDoor,       // the close button: an open door with an arrow
   HelpBook,       // the help button: a book with a question mark
+  FloppyDisk,     // the preview's save button: a blue floppy disk
+  NoEntry,        // the preview's close button: a red no-entry sign
 };
 
 // The glyph as drawn on an enabled button, transparent around the subject.

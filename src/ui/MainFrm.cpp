@@ -11,10 +11,16 @@
 #include <stdexcept>
 
 #include "components/DropFilesUnit.h"
+#include "sheet/JpegWriter.h"
+#include "sheet/SheetComposer.h"
 #include "ui/BitmapImage.h"
 #include "ui/Glyphs.h"
+#include "ui/LocalSizeCaption.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtDialogProvider.h"
+#include "ui/SaveJpegData.h"
+#include "ui/ShowForm.h"
+#include "ui/WindowFont.h"
 #include "ui_MainFrm.h"
 
 namespace tavistry {
@@ -22,16 +28,6 @@ namespace {
 
 // Where the window first appears, in design pixels: it is placed, not centred.
 constexpr QPoint kDesignedPosition(277, 139);
-
-QFont WindowFont() {
-  QFont font;
-  // The first family is the one the window was designed with; the others have
-  // the same metrics or at least cover Japanese.
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-  font.setPixelSize(12);
-  return font;
-}
 
 QString SettingLabel(const char* caption, int value) {
   return QString::fromUtf8(caption) + QStringLiteral(" (") + QString::number(value) +
@@ -48,6 +44,12 @@ void CheckSlotNumber(int slot) {
     throw std::out_of_range("slot number out of range");
   }
 }
+
+// Releases a window once control is back in the event loop, so nothing that is
+// still on the stack of its modal run can reach a deleted object.
+struct DeleteLater {
+  void operator()(QObject* object) const { object->deleteLater(); }
+};
 
 // The slot a button serves: its "tag" property (0 to 3) plus one.
 int SlotOfButton(const QObject* sender) {
@@ -93,6 +95,7 @@ void TQuillMain::connectControls() {
   setGlyph(ui_->CreateBtn, Glyph::PageMagnifier);
   setGlyph(ui_->CloseBtn, Glyph::ExitDoor);
   setGlyph(ui_->HelpBtn, Glyph::HelpBook);
+  connect(ui_->CreateBtn, &QPushButton::clicked, this, &TQuillMain::CreateBtnClick);
   connect(ui_->CloseBtn, &QPushButton::clicked, this, &TQuillMain::CloseBtnClick);
   connect(ui_->TrackBar1, &QSlider::valueChanged, this, &TQuillMain::TrackBar1Change);
   connect(ui_->TrackBar2, &QSlider::valueChanged, this, &TQuillMain::TrackBar2Change);
@@ -214,6 +217,34 @@ void TQuillMain::DropFiles3Drop(QObject*, const QStringList& files) {
 }
 void TQuillMain::DropFiles4Drop(QObject*, const QStringList& files) {
   dropOnSlot(4, files);
+}
+
+std::optional<std::vector<std::uint8_t>> TQuillMain::encodeSheet() const {
+  // The sheet and the decoded slot pictures are gone once the data is made.
+  const std::optional<ComposedSheet> composed = ComposeSheet(slots_, boxSize(), joiningMargin());
+  // Slots whose pictures are all empty give a sheet without pixels, which
+  // encodes to nothing: treated like no slot at all.
+  if (!composed || composed->sheet.empty())
+    return std::nullopt;
+  return EncodeJpeg(composed->sheet, quality());
+}
+
+int TQuillMain::runPreview(std::span<const std::uint8_t> jpeg) {
+  const std::unique_ptr<TShowFrm, DeleteLater> preview(new TShowFrm());
+  preview->setWindowTitle(LocalSizeCaption(jpeg.size()));
+  preview->showJpeg(jpeg);
+  return preview->exec();
+}
+
+void TQuillMain::CreateBtnClick() {
+  runHandler([this] {
+    const std::optional<std::vector<std::uint8_t>> jpeg = encodeSheet();
+    if (!jpeg)
+      return;
+    // The bytes measured for the caption and shown are the bytes saved.
+    if (runPreview(*jpeg) == TShowFrm::kSaveResult)
+      SaveJpegData(*dialogs_, *jpeg);
+  });
 }
 
 void TQuillMain::TrackBar1Change() {

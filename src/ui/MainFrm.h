@@ -6,7 +6,11 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "sheet/SlotPicture.h"
 #include "ui/DialogProvider.h"
@@ -62,6 +66,13 @@ class TQuillMain : public QWidget {
   void DropFiles3Drop(QObject* sender, const QStringList& files);
   void DropFiles4Drop(QObject* sender, const QStringList& files);
 
+  // The confirm button (and Alt+P): builds the sheet of the slots that take
+  // part with the settings of this moment, encodes it once, shows it in the
+  // modal preview and, when the preview ends with Save, saves exactly those
+  // bytes. Does nothing visible when no slot takes part or the sheet has no
+  // pixels. Errors end up in the error box; never throws.
+  void CreateBtnClick();
+
   void TrackBar1Change();
   void TrackBar2Change();
   void TrackBar3Change();
@@ -78,6 +89,8 @@ class TQuillMain : public QWidget {
   void connectControls();
   void createDropTargets();
   void dropOnSlot(int slot, const QStringList& files);
+  std::optional<std::vector<std::uint8_t>> encodeSheet() const;
+  int runPreview(std::span<const std::uint8_t> jpeg);
   void showError(const std::exception& error);
   QLabel* slotImage(int slot) const;
   QFrame* slotPanel(int slot) const;
