@@ -18,9 +18,9 @@ from PIL import Image
 
 def make(path):
     here = os.path.dirname(os.path.abspath(__file__))
-    spec = importlib.util.spec_from_file_location("make_photos", os.path.join(here, "make-photos.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location("make_photos", os.path.join(here, "make-photos.py"))
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     module.photo(1, 6000, 4000).save(path)
 
 

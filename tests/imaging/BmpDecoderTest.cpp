@@ -13,7 +13,7 @@ namespace tavistry {
 namespace {
 
 using fixtures::BmpHeaderKind;
-using fixtures::BmpSpec;
+using fixtures::BmpRecipe;
 
 constexpr char kInvalid[] = "ビットマップイメージが不正です";
 constexpr char kStreamRead[] = "ストリームからの読み込みエラー";
@@ -43,22 +43,22 @@ std::vector<Rgb> Palette(int entries) {
   return table;
 }
 
-BmpSpec Spec(BmpHeaderKind header, int bitCount, std::uint32_t compression, bool topDown,
-             int width = 9, int height = 4) {
-  BmpSpec spec;
-  spec.header = header;
-  spec.width = width;
-  spec.height = height;
-  spec.topDown = topDown;
-  spec.bitCount = bitCount;
-  spec.compression = compression;
+BmpRecipe Recipe(BmpHeaderKind header, int bitCount, std::uint32_t compression, bool topDown,
+                 int width = 9, int height = 4) {
+  BmpRecipe recipe;
+  recipe.header = header;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.topDown = topDown;
+  recipe.bitCount = bitCount;
+  recipe.compression = compression;
   if (bitCount <= 8)
-    spec.palette = Palette(1 << bitCount);
+    recipe.palette = Palette(1 << bitCount);
   for (int i = 0; i < width * height; ++i) {
     const std::uint32_t value = static_cast<std::uint32_t>(i) * 2654435761u;
-    spec.pixels.push_back(bitCount == 32 ? value : value >> (32 - bitCount));
+    recipe.pixels.push_back(bitCount == 32 ? value : value >> (32 - bitCount));
   }
-  return spec;
+  return recipe;
 }
 
 struct LayoutCase {
@@ -72,9 +72,9 @@ struct LayoutCase {
   std::array<int, 3> channelBits;
 };
 
-Rgb ExpectedColour(const LayoutCase& c, const BmpSpec& spec, std::uint32_t value) {
+Rgb ExpectedColour(const LayoutCase& c, const BmpRecipe& recipe, std::uint32_t value) {
   if (c.bitCount <= 8)
-    return spec.palette[value];
+    return recipe.palette[value];
   if (c.bitCount == 24) {
     return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
             static_cast<std::uint8_t>(value)};
@@ -94,19 +94,19 @@ TEST_P(BmpLayoutTest, KeepsTheLayoutAndDecodesEveryPixel) {
   const auto [c, topDownWanted] = GetParam();
   // OS/2 headers store the height unsigned: their rows are always bottom-up.
   const bool topDown = topDownWanted && c.header != BmpHeaderKind::Core12;
-  BmpSpec spec = Spec(c.header, c.bitCount, c.compression, topDown);
-  spec.masks = c.masks;
-  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(spec));
+  BmpRecipe recipe = Recipe(c.header, c.bitCount, c.compression, topDown);
+  recipe.masks = c.masks;
+  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(recipe));
 
-  ASSERT_EQ(bitmap.width(), spec.width);
-  ASSERT_EQ(bitmap.height(), spec.height);
+  ASSERT_EQ(bitmap.width(), recipe.width);
+  ASSERT_EQ(bitmap.height(), recipe.height);
   EXPECT_EQ(bitmap.pixelFormat(), c.format);
-  EXPECT_EQ(bitmap.colourTable().size(), spec.palette.size());
+  EXPECT_EQ(bitmap.colourTable().size(), recipe.palette.size());
   EXPECT_FALSE(bitmap.transparent());
-  for (int y = 0; y < spec.height; ++y) {
-    for (int x = 0; x < spec.width; ++x) {
-      const std::uint32_t value = spec.pixels[static_cast<std::size_t>(y * spec.width + x)];
-      ASSERT_EQ(bitmap.colourAt(x, y), ExpectedColour(c, spec, value)) << x << "," << y;
+  for (int y = 0; y < recipe.height; ++y) {
+    for (int x = 0; x < recipe.width; ++x) {
+      const std::uint32_t value = recipe.pixels[static_cast<std::size_t>(y * recipe.width + x)];
+      ASSERT_EQ(bitmap.colourAt(x, y), ExpectedColour(c, recipe, value)) << x << "," << y;
     }
   }
 }
@@ -165,33 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(BmpDecoder, PlainMasksIgnoredForPlainCompressionAreTheDefaults) {
-  BmpSpec spec = Spec(BmpHeaderKind::V5, 16, 0, false);
-  spec.masks = k565;
-  EXPECT_EQ(DecodeBmp(fixtures::WriteBmp(spec)).channelMasks(),
+  BmpRecipe recipe = Recipe(BmpHeaderKind::V5, 16, 0, false);
+  recipe.masks = k565;
+  EXPECT_EQ(DecodeBmp(fixtures::WriteBmp(recipe)).channelMasks(),
             DefaultChannelMasks(PixelFormat::Masked16));
 }
 
 TEST(BmpDecoder, ShortColourTableLeavesHigherIndicesBlack) {
-  BmpSpec spec = Spec(BmpHeaderKind::Info40, 8, 0, false, 2, 1);
-  spec.palette = {{10, 20, 30}, {40, 50, 60}};
-  spec.coloursUsed = 2;
-  spec.pixels = {1, 7};
-  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(spec));
+  BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, 8, 0, false, 2, 1);
+  recipe.palette = {{10, 20, 30}, {40, 50, 60}};
+  recipe.coloursUsed = 2;
+  recipe.pixels = {1, 7};
+  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(recipe));
   EXPECT_EQ(bitmap.colourTable().size(), 2u);
   EXPECT_EQ(bitmap.colourAt(0, 0), (Rgb{40, 50, 60}));
   EXPECT_EQ(bitmap.colourAt(1, 0), kBlack);
 }
 
 TEST(BmpDecoder, PixelOffsetOfTheFileHeaderIsFollowed) {
-  BmpSpec spec = Spec(BmpHeaderKind::Info40, 24, 0, false, 3, 2);
-  spec.gapBeforePixels = 6;
-  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(spec));
-  EXPECT_EQ(bitmap.colourAt(2, 1), (Rgb{static_cast<std::uint8_t>(spec.pixels[5] >> 16),
-                                        static_cast<std::uint8_t>(spec.pixels[5] >> 8),
-                                        static_cast<std::uint8_t>(spec.pixels[5])}));
+  BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, 24, 0, false, 3, 2);
+  recipe.gapBeforePixels = 6;
+  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(recipe));
+  EXPECT_EQ(bitmap.colourAt(2, 1), (Rgb{static_cast<std::uint8_t>(recipe.pixels[5] >> 16),
+                                        static_cast<std::uint8_t>(recipe.pixels[5] >> 8),
+                                        static_cast<std::uint8_t>(recipe.pixels[5])}));
   // An offset pointing back into the headers is taken to mean "right after them".
-  spec.gapBeforePixels = 0;
-  auto file = fixtures::WriteBmp(spec);
+  recipe.gapBeforePixels = 0;
+  auto file = fixtures::WriteBmp(recipe);
   file[fixtures::kBmpPixelOffsetField] = 0;
   EXPECT_EQ(DecodeBmp(file).colourAt(2, 1), bitmap.colourAt(2, 1));
 }
@@ -204,10 +204,10 @@ TEST(BmpDecoder, ZeroByteFileIsAnEmptyPicture) {
 
 TEST(BmpDecoder, ShortPixelDataLeavesTheRestZero) {
   for (const bool topDown : {false, true}) {
-    BmpSpec spec = Spec(BmpHeaderKind::Info40, 24, 0, topDown, 4, 3);  // 12-byte rows
-    for (auto& p : spec.pixels)
+    BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, 24, 0, topDown, 4, 3);  // 12-byte rows
+    for (auto& p : recipe.pixels)
       p |= 0x010101;  // no stored pixel is black
-    auto file = fixtures::WriteBmp(spec);
+    auto file = fixtures::WriteBmp(recipe);
     file.resize(file.size() - 12 - 5);  // the last stored row and 5 bytes of the one before
     const Bitmap bitmap = DecodeBmp(file);
     const int firstStored = topDown ? 0 : 2;
@@ -224,10 +224,10 @@ TEST(BmpDecoder, ShortPixelDataLeavesTheRestZero) {
 }
 
 TEST(BmpDecoder, ShortIndexedDataLeavesEntryZero) {
-  BmpSpec spec = Spec(BmpHeaderKind::Info40, 8, 0, false, 4, 2);
-  auto file = fixtures::WriteBmp(spec);
+  BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, 8, 0, false, 4, 2);
+  auto file = fixtures::WriteBmp(recipe);
   file.resize(file.size() - 4);  // the top row
-  EXPECT_EQ(DecodeBmp(file).colourAt(3, 0), spec.palette[0]);
+  EXPECT_EQ(DecodeBmp(file).colourAt(3, 0), recipe.palette[0]);
 }
 
 // --- RLE -------------------------------------------------------------------------
@@ -247,16 +247,16 @@ class BmpRleTest : public testing::TestWithParam<RleCase> {};
 
 TEST_P(BmpRleTest, ExpandsToTwentyFourBits) {
   const RleCase& c = GetParam();
-  BmpSpec spec = Spec(BmpHeaderKind::Info40, c.bitCount, c.bitCount == 8 ? 1 : 2, c.topDown,
-                      c.width, c.height);
-  spec.rle = c.data;
-  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(spec));
+  BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, c.bitCount, c.bitCount == 8 ? 1 : 2, c.topDown,
+                            c.width, c.height);
+  recipe.rle = c.data;
+  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(recipe));
   ASSERT_EQ(bitmap.pixelFormat(), PixelFormat::Bgr24);
   EXPECT_TRUE(bitmap.colourTable().empty());
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
       const int index = c.expected[static_cast<std::size_t>(y * c.width + x)];
-      const Rgb expected = index < 0 ? kBlack : spec.palette[static_cast<std::size_t>(index)];
+      const Rgb expected = index < 0 ? kBlack : recipe.palette[static_cast<std::size_t>(index)];
       ASSERT_EQ(bitmap.colourAt(x, y), expected) << x << "," << y;
     }
   }
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Errors and limits ------------------------------------------------------------
 
 std::vector<std::uint8_t> Small24() {
-  return fixtures::WriteBmp(Spec(BmpHeaderKind::Info40, 24, 0, false, 2, 2));
+  return fixtures::WriteBmp(Recipe(BmpHeaderKind::Info40, 24, 0, false, 2, 2));
 }
 
 std::vector<std::uint8_t> With(std::vector<std::uint8_t> file, std::size_t at,
@@ -341,13 +341,13 @@ struct ErrorCase {
 };
 
 TEST(BmpDecoder, FailsWithTheTextForEachFault) {
-  const auto indexed = fixtures::WriteBmp(Spec(BmpHeaderKind::Info40, 8, 0, false, 2, 2));
-  BmpSpec fieldsSpec = Spec(BmpHeaderKind::Info40, 16, 3, false, 2, 2);
-  fieldsSpec.masks = k565;
-  const auto fields = fixtures::WriteBmp(fieldsSpec);
+  const auto indexed = fixtures::WriteBmp(Recipe(BmpHeaderKind::Info40, 8, 0, false, 2, 2));
+  BmpRecipe fieldsRecipe = Recipe(BmpHeaderKind::Info40, 16, 3, false, 2, 2);
+  fieldsRecipe.masks = k565;
+  const auto fields = fixtures::WriteBmp(fieldsRecipe);
   // 4000 x 2000 at 24 bits is more than 2-byte runs in a 1 KB file could paint.
-  BmpSpec rleSpec = Spec(BmpHeaderKind::Info40, 8, 1, false, 4000, 2000);
-  rleSpec.rle = std::vector<std::uint8_t>(1024 - 4, 0x7F);
+  BmpRecipe rleRecipe = Recipe(BmpHeaderKind::Info40, 8, 1, false, 4000, 2000);
+  rleRecipe.rle = std::vector<std::uint8_t>(1024 - 4, 0x7F);
   const ErrorCase cases[] = {
       {"oneByte", {'B'}, kStreamRead},
       {"insideFileHeader", Cut(Small24(), 13), kStreamRead},
@@ -371,7 +371,7 @@ TEST(BmpDecoder, FailsWithTheTextForEachFault) {
       {"smallestHeight", WithSize(2, 0x80000000), kInvalid},
       // 60000 x 60000 x 3 bytes from a 70-byte file: refused, not allocated.
       {"lyingSize", WithSize(60000, 60000), kInvalid},
-      {"lyingRleSize", fixtures::WriteBmp(rleSpec), kInvalid},
+      {"lyingRleSize", fixtures::WriteBmp(rleRecipe), kInvalid},
       {"lyingTopDownSize", WithSize(0x7FFFFFFF, 0x80000001), kInvalid},
   };
   for (const ErrorCase& c : cases)

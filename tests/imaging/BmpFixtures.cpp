@@ -31,29 +31,29 @@ std::uint32_t HeaderBytes(BmpHeaderKind kind) {
   return 40;
 }
 
-std::vector<std::uint8_t> InfoHeader(const BmpSpec& spec) {
+std::vector<std::uint8_t> InfoHeader(const BmpRecipe& recipe) {
   std::vector<std::uint8_t> out;
-  const std::uint32_t size = HeaderBytes(spec.header);
+  const std::uint32_t size = HeaderBytes(recipe.header);
   Put32(out, size);
-  if (spec.header == BmpHeaderKind::Core12) {
-    Put16(out, static_cast<std::uint32_t>(spec.width));
-    Put16(out, static_cast<std::uint32_t>(spec.height));
+  if (recipe.header == BmpHeaderKind::Core12) {
+    Put16(out, static_cast<std::uint32_t>(recipe.width));
+    Put16(out, static_cast<std::uint32_t>(recipe.height));
     Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(spec.bitCount));
+    Put16(out, static_cast<std::uint32_t>(recipe.bitCount));
     return out;
   }
-  Put32(out, static_cast<std::uint32_t>(spec.width));
-  Put32(out, static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height));
+  Put32(out, static_cast<std::uint32_t>(recipe.width));
+  Put32(out, static_cast<std::uint32_t>(recipe.topDown ? -recipe.height : recipe.height));
   Put16(out, 1);
-  Put16(out, static_cast<std::uint32_t>(spec.bitCount));
-  Put32(out, spec.compression);
+  Put16(out, static_cast<std::uint32_t>(recipe.bitCount));
+  Put32(out, recipe.compression);
   Put32(out, 0);     // image size: readers do without it
   Put32(out, 2835);  // 72 dpi
   Put32(out, 2835);
-  Put32(out, spec.coloursUsed);
+  Put32(out, recipe.coloursUsed);
   Put32(out, 0);
   if (size > 40) {
-    const ChannelMasks masks = spec.masks.value_or(ChannelMasks{});
+    const ChannelMasks masks = recipe.masks.value_or(ChannelMasks{});
     Put32(out, masks.red);
     Put32(out, masks.green);
     Put32(out, masks.blue);
@@ -62,21 +62,22 @@ std::vector<std::uint8_t> InfoHeader(const BmpSpec& spec) {
   return out;
 }
 
-std::vector<std::uint8_t> PixelRows(const BmpSpec& spec) {
-  if (spec.rle)
-    return *spec.rle;
-  const std::size_t stride = (static_cast<std::size_t>(spec.width) * spec.bitCount + 31) / 32 * 4;
+std::vector<std::uint8_t> PixelRows(const BmpRecipe& recipe) {
+  if (recipe.rle)
+    return *recipe.rle;
+  const std::size_t stride =
+      (static_cast<std::size_t>(recipe.width) * recipe.bitCount + 31) / 32 * 4;
   std::vector<std::uint8_t> out;
-  for (int stored = 0; stored < spec.height; ++stored) {
-    const int y = spec.topDown ? stored : spec.height - 1 - stored;
+  for (int stored = 0; stored < recipe.height; ++stored) {
+    const int y = recipe.topDown ? stored : recipe.height - 1 - stored;
     std::vector<std::uint8_t> row(stride, 0);
-    for (int x = 0; x < spec.width; ++x) {
-      const std::uint32_t v = spec.pixels[static_cast<std::size_t>(y) * spec.width + x];
-      const std::size_t bit = static_cast<std::size_t>(x) * spec.bitCount;
-      if (spec.bitCount < 8) {
-        row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - spec.bitCount - bit % 8));
+    for (int x = 0; x < recipe.width; ++x) {
+      const std::uint32_t v = recipe.pixels[static_cast<std::size_t>(y) * recipe.width + x];
+      const std::size_t bit = static_cast<std::size_t>(x) * recipe.bitCount;
+      if (recipe.bitCount < 8) {
+        row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - recipe.bitCount - bit % 8));
       } else {
-        for (int b = 0; b < spec.bitCount / 8; ++b) {
+        for (int b = 0; b < recipe.bitCount / 8; ++b) {
           row[bit / 8 + b] = static_cast<std::uint8_t>(v >> (8 * b));
         }
       }
@@ -88,22 +89,22 @@ std::vector<std::uint8_t> PixelRows(const BmpSpec& spec) {
 
 }  // namespace
 
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec) {
-  std::vector<std::uint8_t> headers = InfoHeader(spec);
-  if (spec.masks && spec.header == BmpHeaderKind::Info40) {
-    Put32(headers, spec.masks->red);
-    Put32(headers, spec.masks->green);
-    Put32(headers, spec.masks->blue);
+std::vector<std::uint8_t> WriteBmp(const BmpRecipe& recipe) {
+  std::vector<std::uint8_t> headers = InfoHeader(recipe);
+  if (recipe.masks && recipe.header == BmpHeaderKind::Info40) {
+    Put32(headers, recipe.masks->red);
+    Put32(headers, recipe.masks->green);
+    Put32(headers, recipe.masks->blue);
   }
-  for (const Rgb& c : spec.palette) {
+  for (const Rgb& c : recipe.palette) {
     headers.push_back(c.blue);
     headers.push_back(c.green);
     headers.push_back(c.red);
-    if (spec.header != BmpHeaderKind::Core12)
+    if (recipe.header != BmpHeaderKind::Core12)
       headers.push_back(0);
   }
-  headers.resize(headers.size() + spec.gapBeforePixels, 0xEE);
-  const std::vector<std::uint8_t> pixels = PixelRows(spec);
+  headers.resize(headers.size() + recipe.gapBeforePixels, 0xEE);
+  const std::vector<std::uint8_t> pixels = PixelRows(recipe);
 
   std::vector<std::uint8_t> file = {'B', 'M'};
   const auto pixelOffset = static_cast<std::uint32_t>(14 + headers.size());
@@ -119,14 +120,14 @@ std::vector<NamedFile> BmpSeedFiles() {
   std::vector<NamedFile> files;
   const int width = 7;
   const int height = 5;
-  auto add = [&](const std::string& name, BmpSpec spec) {
-    if (!spec.rle) {
+  auto add = [&](const std::string& name, BmpRecipe recipe) {
+    if (!recipe.rle) {
       for (int i = 0; i < width * height; ++i) {
-        spec.pixels.push_back(static_cast<std::uint32_t>(i * 2654435761u) >>
-                              (32 - std::min(spec.bitCount, 32)));
+        recipe.pixels.push_back(static_cast<std::uint32_t>(i * 2654435761u) >>
+                                (32 - std::min(recipe.bitCount, 32)));
       }
     }
-    files.push_back({name + ".bmp", WriteBmp(spec)});
+    files.push_back({name + ".bmp", WriteBmp(recipe)});
   };
   auto palette = [](int entries) {
     std::vector<Rgb> table;
@@ -136,8 +137,8 @@ std::vector<NamedFile> BmpSeedFiles() {
     }
     return table;
   };
-  auto spec = [&](int bitCount, std::uint32_t compression = kBmpRgb) {
-    BmpSpec result;
+  auto recipe = [&](int bitCount, std::uint32_t compression = kBmpRgb) {
+    BmpRecipe result;
     result.width = width;
     result.height = height;
     result.bitCount = bitCount;
@@ -147,27 +148,27 @@ std::vector<NamedFile> BmpSeedFiles() {
     return result;
   };
   for (int bits : {1, 4, 8}) {
-    BmpSpec core = spec(bits);
+    BmpRecipe core = recipe(bits);
     core.header = BmpHeaderKind::Core12;
     add("core" + std::to_string(bits), core);
-    add("info" + std::to_string(bits), spec(bits));
+    add("info" + std::to_string(bits), recipe(bits));
   }
-  BmpSpec topDown = spec(24);
+  BmpRecipe topDown = recipe(24);
   topDown.topDown = true;
   add("rgb24_topdown", topDown);
-  add("rgb16", spec(16));
-  add("rgb32", spec(32));
-  BmpSpec fields16 = spec(16, kBmpBitFields);
+  add("rgb16", recipe(16));
+  add("rgb32", recipe(32));
+  BmpRecipe fields16 = recipe(16, kBmpBitFields);
   fields16.masks = ChannelMasks{0xF800, 0x07E0, 0x001F};
   add("fields16_info", fields16);
-  BmpSpec fields32 = spec(32, kBmpBitFields);
+  BmpRecipe fields32 = recipe(32, kBmpBitFields);
   fields32.header = BmpHeaderKind::V5;
   fields32.masks = ChannelMasks{0x3FF00000, 0x000FFC00, 0x000003FF};
   add("fields32_v5", fields32);
-  BmpSpec rle8 = spec(8, kBmpRle8);
+  BmpRecipe rle8 = recipe(8, kBmpRle8);
   rle8.rle = std::vector<std::uint8_t>{3, 1, 0, 3, 4, 5, 6, 0, 0, 0, 0, 2, 2, 1, 2, 9, 0, 1};
   add("rle8", rle8);
-  BmpSpec rle4 = spec(4, kBmpRle4);
+  BmpRecipe rle4 = recipe(4, kBmpRle4);
   rle4.rle = std::vector<std::uint8_t>{5, 0x12, 0, 3, 0x45, 0x60, 0, 0, 0, 2, 1, 1, 4, 0x77, 0, 1};
   add("rle4", rle4);
   return files;

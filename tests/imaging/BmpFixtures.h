@@ -19,7 +19,7 @@ inline constexpr std::uint32_t kBmpRle8 = 1;
 inline constexpr std::uint32_t kBmpRle4 = 2;
 inline constexpr std::uint32_t kBmpBitFields = 3;
 
-struct BmpSpec {
+struct BmpRecipe {
   BmpHeaderKind header = BmpHeaderKind::Info40;
   int width = 1;
   int height = 1;
@@ -37,7 +37,7 @@ struct BmpSpec {
   std::uint32_t gapBeforePixels = 0;             // bytes between the headers and the pixels
 };
 
-std::vector<std::uint8_t> WriteBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> WriteBmp(const BmpRecipe& recipe);
 
 // Offsets of header fields in a file WriteBmp made with a Windows info header.
 inline constexpr std::size_t kBmpPixelOffsetField = 10;

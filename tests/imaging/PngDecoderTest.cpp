@@ -13,7 +13,7 @@
 namespace tavistry {
 namespace {
 
-using fixtures::PngSpec;
+using fixtures::PngRecipe;
 
 Bitmap Decode(const std::vector<std::uint8_t>& file) {
   return DecodePng(file);
@@ -35,33 +35,35 @@ std::uint8_t Level(std::uint16_t sample, int bitDepth) {
   return static_cast<std::uint8_t>(sample * 255 / ((1 << bitDepth) - 1));
 }
 
-Rgb ExpectedColour(const PngSpec& spec, int x, int y) {
-  const int channels = fixtures::ChannelCount(spec.colourType);
+Rgb ExpectedColour(const PngRecipe& recipe, int x, int y) {
+  const int channels = fixtures::ChannelCount(recipe.colourType);
   const std::uint16_t* s =
-      spec.samples.data() + (static_cast<std::size_t>(y) * spec.width + x) * channels;
-  switch (spec.colourType) {
+      recipe.samples.data() + (static_cast<std::size_t>(y) * recipe.width + x) * channels;
+  switch (recipe.colourType) {
     case 3:
-      return spec.palette[s[0]];
+      return recipe.palette[s[0]];
     case 2:
     case 6:
-      return {Level(s[0], spec.bitDepth), Level(s[1], spec.bitDepth), Level(s[2], spec.bitDepth)};
+      return {Level(s[0], recipe.bitDepth), Level(s[1], recipe.bitDepth),
+              Level(s[2], recipe.bitDepth)};
     default: {
-      const std::uint8_t level = Level(s[0], spec.bitDepth);
+      const std::uint8_t level = Level(s[0], recipe.bitDepth);
       return {level, level, level};
     }
   }
 }
 
-PngSpec PatternSpec(int colourType, int bitDepth, bool interlaced, int width = 13, int height = 9) {
-  PngSpec spec = fixtures::MakePngSpec(width, height, colourType, bitDepth, interlaced);
-  spec.samples = fixtures::PatternSamples(spec);
+PngRecipe PatternRecipe(int colourType, int bitDepth, bool interlaced, int width = 13,
+                        int height = 9) {
+  PngRecipe recipe = fixtures::MakePngRecipe(width, height, colourType, bitDepth, interlaced);
+  recipe.samples = fixtures::PatternSamples(recipe);
   if (colourType == 3) {
     for (int i = 0; i < (1 << bitDepth); ++i) {
-      spec.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                              static_cast<std::uint8_t>(i * 13)});
+      recipe.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                                static_cast<std::uint8_t>(i * 13)});
     }
   }
-  return spec;
+  return recipe;
 }
 
 struct LayoutCase {
@@ -75,17 +77,17 @@ class PngLayoutTest : public testing::TestWithParam<std::tuple<LayoutCase, bool>
 
 TEST_P(PngLayoutTest, DecodesEverySampleToItsColour) {
   const auto [layout, interlaced] = GetParam();
-  const PngSpec spec = PatternSpec(layout.colourType, layout.bitDepth, interlaced);
-  const Bitmap bitmap = Decode(fixtures::WritePng(spec));
+  const PngRecipe recipe = PatternRecipe(layout.colourType, layout.bitDepth, interlaced);
+  const Bitmap bitmap = Decode(fixtures::WritePng(recipe));
 
-  ASSERT_EQ(bitmap.width(), spec.width);
-  ASSERT_EQ(bitmap.height(), spec.height);
+  ASSERT_EQ(bitmap.width(), recipe.width);
+  ASSERT_EQ(bitmap.height(), recipe.height);
   EXPECT_EQ(bitmap.pixelFormat(), layout.format);
   EXPECT_EQ(bitmap.colourTable().size(), layout.tableSize);
   EXPECT_FALSE(bitmap.transparent());
-  for (int y = 0; y < spec.height; ++y) {
-    for (int x = 0; x < spec.width; ++x) {
-      ASSERT_EQ(bitmap.colourAt(x, y), ExpectedColour(spec, x, y)) << "at " << x << "," << y;
+  for (int y = 0; y < recipe.height; ++y) {
+    for (int x = 0; x < recipe.width; ++x) {
+      ASSERT_EQ(bitmap.colourAt(x, y), ExpectedColour(recipe, x, y)) << "at " << x << "," << y;
     }
   }
 }
@@ -112,17 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(PngDecoder, TwoBitSamplesSitInTheHighAndLowNibbles) {
-  PngSpec spec = fixtures::MakePngSpec(3, 1, 0, 2);
-  spec.samples = {3, 1, 2};
-  const Bitmap bitmap = Decode(fixtures::WritePng(spec));
+  PngRecipe recipe = fixtures::MakePngRecipe(3, 1, 0, 2);
+  recipe.samples = {3, 1, 2};
+  const Bitmap bitmap = Decode(fixtures::WritePng(recipe));
   EXPECT_EQ(bitmap.row(0)[0], 0x31);
   EXPECT_EQ(bitmap.row(0)[1], 0x20);
 }
 
 TEST(PngDecoder, FullyTransparentPixelsKeepTheirStoredColour) {
-  PngSpec spec = fixtures::MakePngSpec(2, 1, 6, 8);
-  spec.samples = {255, 0, 0, 0, 0, 0, 255, 128};
-  const Bitmap bitmap = Decode(fixtures::WritePng(spec));
+  PngRecipe recipe = fixtures::MakePngRecipe(2, 1, 6, 8);
+  recipe.samples = {255, 0, 0, 0, 0, 0, 255, 128};
+  const Bitmap bitmap = Decode(fixtures::WritePng(recipe));
   EXPECT_EQ(bitmap.colourAt(0, 0), (Rgb{255, 0, 0}));
   EXPECT_EQ(bitmap.colourAt(1, 0), (Rgb{0, 0, 255}));
 }
@@ -140,17 +142,17 @@ class PngKeyTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(PngKeyTest, TransparencyKeyFollowsTheTrnsChunk) {
   const KeyCase& c = GetParam();
-  PngSpec spec = PatternSpec(c.colourType, c.bitDepth, false, 4, 2);
-  spec.key = c.key;
-  spec.paletteAlpha = c.paletteAlpha;
-  const Bitmap bitmap = Decode(fixtures::WritePng(spec));
+  PngRecipe recipe = PatternRecipe(c.colourType, c.bitDepth, false, 4, 2);
+  recipe.key = c.key;
+  recipe.paletteAlpha = c.paletteAlpha;
+  const Bitmap bitmap = Decode(fixtures::WritePng(recipe));
   EXPECT_EQ(bitmap.transparent(), c.expected.has_value());
   if (c.expected) {
     EXPECT_EQ(bitmap.transparentColour(), *c.expected);
   }
 }
 
-// PatternSpec's palette entry i is (i, 255 - i, 13 i).
+// PatternRecipe's palette entry i is (i, 255 - i, 13 i).
 INSTANTIATE_TEST_SUITE_P(
     Keys, PngKeyTest,
     testing::Values(
@@ -182,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A tRNS gray value outside the bit depth matches no pixel: no key.
 TEST(PngDecoder, OutOfRangeGrayKeyGivesNoKey) {
-  PngSpec spec = PatternSpec(0, 4, false, 4, 2);
-  auto file = fixtures::WritePng(spec);
+  PngRecipe recipe = PatternRecipe(0, 4, false, 4, 2);
+  auto file = fixtures::WritePng(recipe);
   file = fixtures::WithChunkBefore(file, "IDAT", "tRNS", {0x00, 0x10});
   EXPECT_FALSE(Decode(file).transparent());
 }
@@ -191,7 +193,7 @@ TEST(PngDecoder, OutOfRangeGrayKeyGivesNoKey) {
 // --- Files libpng alone would refuse, read as the contract says -------------------
 
 std::vector<std::uint8_t> SmallRgbFile() {
-  return fixtures::WritePng(PatternSpec(2, 8, true, 9, 5));
+  return fixtures::WritePng(PatternRecipe(2, 8, true, 9, 5));
 }
 
 void ExpectSamePixels(const Bitmap& a, const Bitmap& b) {
@@ -243,7 +245,7 @@ TEST(PngDecoder, FileWithoutIendStillDecodes) {
 
 // A one-row 8-bit gray file whose single scanline starts with `filterType`.
 std::vector<std::uint8_t> GrayFileWithFilterType(std::uint8_t filterType) {
-  auto file = fixtures::WritePng(PatternSpec(0, 8, false, 4, 1));
+  auto file = fixtures::WritePng(PatternRecipe(0, 8, false, 4, 1));
   const std::uint8_t raw[] = {filterType, 1, 2, 3, 4};
   std::vector<std::uint8_t> compressed(compressBound(sizeof raw));
   uLongf size = compressed.size();

@@ -19,20 +19,21 @@ void NoFlush(png_structp) {}
 
 // Packs one row of samples into PNG's stored form (big-endian 16-bit samples,
 // sub-byte samples leftmost in the high bits).
-std::vector<png_byte> PackRow(const PngSpec& spec, int y) {
-  const std::size_t perRow = static_cast<std::size_t>(spec.width) * ChannelCount(spec.colourType);
-  const std::uint16_t* samples = spec.samples.data() + static_cast<std::size_t>(y) * perRow;
-  std::vector<png_byte> row((perRow * static_cast<std::size_t>(spec.bitDepth) + 7) / 8);
+std::vector<png_byte> PackRow(const PngRecipe& recipe, int y) {
+  const std::size_t perRow =
+      static_cast<std::size_t>(recipe.width) * ChannelCount(recipe.colourType);
+  const std::uint16_t* samples = recipe.samples.data() + static_cast<std::size_t>(y) * perRow;
+  std::vector<png_byte> row((perRow * static_cast<std::size_t>(recipe.bitDepth) + 7) / 8);
   for (std::size_t i = 0; i < perRow; ++i) {
     const std::uint16_t value = samples[i];
-    if (spec.bitDepth == 16) {
+    if (recipe.bitDepth == 16) {
       row[2 * i] = static_cast<png_byte>(value >> 8);
       row[2 * i + 1] = static_cast<png_byte>(value);
-    } else if (spec.bitDepth == 8) {
+    } else if (recipe.bitDepth == 8) {
       row[i] = static_cast<png_byte>(value);
     } else {
-      const std::size_t bit = i * static_cast<std::size_t>(spec.bitDepth);
-      const int shift = 8 - spec.bitDepth - static_cast<int>(bit % 8);
+      const std::size_t bit = i * static_cast<std::size_t>(recipe.bitDepth);
+      const int shift = 8 - recipe.bitDepth - static_cast<int>(bit % 8);
       row[bit / 8] |= static_cast<png_byte>(value << shift);
     }
   }
@@ -63,58 +64,59 @@ int ChannelCount(int colourType) {
   }
 }
 
-PngSpec MakePngSpec(int width, int height, int colourType, int bitDepth, bool interlaced) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colourType = colourType;
-  spec.bitDepth = bitDepth;
-  spec.interlaced = interlaced;
-  return spec;
+PngRecipe MakePngRecipe(int width, int height, int colourType, int bitDepth, bool interlaced) {
+  PngRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.colourType = colourType;
+  recipe.bitDepth = bitDepth;
+  recipe.interlaced = interlaced;
+  return recipe;
 }
 
-std::vector<std::uint16_t> PatternSamples(const PngSpec& spec) {
-  const int channels = ChannelCount(spec.colourType);
-  const unsigned levels = 1u << spec.bitDepth;  // 65536 for 16 bits
-  std::vector<std::uint16_t> samples(static_cast<std::size_t>(spec.width) * spec.height * channels);
+std::vector<std::uint16_t> PatternSamples(const PngRecipe& recipe) {
+  const int channels = ChannelCount(recipe.colourType);
+  const unsigned levels = 1u << recipe.bitDepth;  // 65536 for 16 bits
+  std::vector<std::uint16_t> samples(static_cast<std::size_t>(recipe.width) * recipe.height *
+                                     channels);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     // A prime step walks through every level; 16-bit values get a distinct low byte.
     samples[i] = static_cast<std::uint16_t>((i * 37 + i / 7) % levels);
-    if (spec.bitDepth == 16)
+    if (recipe.bitDepth == 16)
       samples[i] = static_cast<std::uint16_t>((i * 4099 + 0x35) % levels);
   }
   return samples;
 }
 
-std::vector<std::uint8_t> WritePng(const PngSpec& spec) {
+std::vector<std::uint8_t> WritePng(const PngRecipe& recipe) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, AppendToVector, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
-               static_cast<png_uint_32>(spec.height), spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(recipe.width),
+               static_cast<png_uint_32>(recipe.height), recipe.bitDepth, recipe.colourType,
+               recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (const Rgb& c : spec.palette)
+  for (const Rgb& c : recipe.palette)
     palette.push_back({c.red, c.green, c.blue});
   if (!palette.empty())
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  std::vector<png_byte> alpha(spec.paletteAlpha.begin(), spec.paletteAlpha.end());
+  std::vector<png_byte> alpha(recipe.paletteAlpha.begin(), recipe.paletteAlpha.end());
   if (!alpha.empty()) {
     png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
-  } else if (spec.key) {
+  } else if (recipe.key) {
     png_color_16 key{};
-    key.gray = (*spec.key)[0];
-    key.red = (*spec.key)[0];
-    key.green = (*spec.key)[1];
-    key.blue = (*spec.key)[2];
+    key.gray = (*recipe.key)[0];
+    key.red = (*recipe.key)[0];
+    key.green = (*recipe.key)[1];
+    key.blue = (*recipe.key)[2];
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
   std::vector<std::vector<png_byte>> packed;
   std::vector<png_bytep> rows;
-  for (int y = 0; y < spec.height; ++y)
-    packed.push_back(PackRow(spec, y));
+  for (int y = 0; y < recipe.height; ++y)
+    packed.push_back(PackRow(recipe, y));
   for (auto& row : packed)
     rows.push_back(row.data());
   const bool written = WriteGuarded(png, info, rows.data());
@@ -155,21 +157,21 @@ std::vector<NamedFile> PngSeedFiles() {
   std::vector<NamedFile> files;
   for (const Layout& layout : layouts) {
     for (bool interlaced : {false, true}) {
-      PngSpec spec = MakePngSpec(11, 7, layout.colourType, layout.bitDepth, interlaced);
-      spec.samples = PatternSamples(spec);
+      PngRecipe recipe = MakePngRecipe(11, 7, layout.colourType, layout.bitDepth, interlaced);
+      recipe.samples = PatternSamples(recipe);
       if (layout.colourType == 3) {
         for (int i = 0; i < (1 << layout.bitDepth); ++i) {
-          spec.palette.push_back({static_cast<std::uint8_t>(i * 7),
-                                  static_cast<std::uint8_t>(255 - i),
-                                  static_cast<std::uint8_t>(i * 3)});
+          recipe.palette.push_back({static_cast<std::uint8_t>(i * 7),
+                                    static_cast<std::uint8_t>(255 - i),
+                                    static_cast<std::uint8_t>(i * 3)});
         }
-        spec.paletteAlpha = {255, 0};
+        recipe.paletteAlpha = {255, 0};
       } else if (layout.colourType == 0 || layout.colourType == 2) {
-        spec.key = std::array<std::uint16_t, 3>{1, 1, 1};
+        recipe.key = std::array<std::uint16_t, 3>{1, 1, 1};
       }
       files.push_back({"type" + std::to_string(layout.colourType) + "_depth" +
                            std::to_string(layout.bitDepth) + (interlaced ? "_adam7" : "") + ".png",
-                       WritePng(spec)});
+                       WritePng(recipe)});
     }
   }
   return files;

@@ -13,7 +13,7 @@
 
 namespace tavistry::fixtures {
 
-struct PngSpec {
+struct PngRecipe {
   int width = 1;
   int height = 1;
   int colourType = 0;  // 0 gray, 2 RGB, 3 indexed, 4 gray and alpha, 6 RGB and alpha
@@ -29,14 +29,15 @@ struct PngSpec {
 
 int ChannelCount(int colourType);
 
-// A spec of that layout with no samples, palette or key yet.
-PngSpec MakePngSpec(int width, int height, int colourType, int bitDepth, bool interlaced = false);
+// A recipe of that layout with no samples, palette or key yet.
+PngRecipe MakePngRecipe(int width, int height, int colourType, int bitDepth,
+                        bool interlaced = false);
 
-// A deterministic sample pattern of `spec`'s size: every value the depth allows
+// A deterministic sample pattern of `recipe`'s size: every value the depth allows
 // turns up, and neighbouring pixels differ (so interlacing mistakes show).
-std::vector<std::uint16_t> PatternSamples(const PngSpec& spec);
+std::vector<std::uint16_t> PatternSamples(const PngRecipe& recipe);
 
-std::vector<std::uint8_t> WritePng(const PngSpec& spec);
+std::vector<std::uint8_t> WritePng(const PngRecipe& recipe);
 
 // Byte offset of the IHDR payload in a file WritePng made.
 inline constexpr std::size_t kIhdrPayloadOffset = 16;
