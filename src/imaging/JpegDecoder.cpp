@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/JpegDecompressor.h"
+#include "imaging/JpegRows.h"
 
 namespace tavistry {
 namespace {
@@ -15,11 +16,6 @@ namespace {
 // Grayscale files are decoded to this many gray levels, the number of colours
 // that a palette keeps free of the 20 the system reserves.
 constexpr int kGrayLevels = 236;
-
-// Largest pixel buffer a decode may ask for. JPEG sides reach 65500 pixels, so
-// a few header bytes can claim 12 GiB; real photographs need far less, and the
-// reduced decodes that thumbnails and sheets use never come near it.
-constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{1} << 30;
 
 enum class OutputKind { QuantisedGray, Bgr, Cmyk };
 
@@ -55,14 +51,6 @@ PixelFormat OutputFormatOf(OutputKind kind) {
   return kind == OutputKind::QuantisedGray ? PixelFormat::Indexed8 : PixelFormat::Bgr24;
 }
 
-// Checked before libjpeg allocates anything for the decode.
-void CheckDecodeBudget(const jpeg_decompress_struct& info, OutputKind kind) {
-  const std::uint64_t bytes = std::uint64_t{info.output_width} * info.output_height *
-                              static_cast<std::uint64_t>(BitsPerPixel(OutputFormatOf(kind)) / 8);
-  if (bytes > kMaxDecodedBytes)
-    throw std::bad_alloc();
-}
-
 Bitmap AllocateOutput(const jpeg_decompress_struct& info, OutputKind kind) {
   return Bitmap(static_cast<std::int32_t>(info.output_width),
                 static_cast<std::int32_t>(info.output_height), OutputFormatOf(kind),
@@ -76,29 +64,6 @@ std::vector<Rgb> GrayTableOf(const jpeg_decompress_struct& info) {
     table[i] = {level, level, level};
   }
   return table;
-}
-
-// libjpeg's memory source never runs dry (it supplies an end-of-image marker
-// when the data ends), so no rows are ever missing; should a read still come
-// back empty, the rest of the picture is black rather than stale memory.
-void ClearRowsFrom(Bitmap& bitmap, std::int32_t firstRow) {
-  for (std::int32_t y = firstRow; y < bitmap.height(); ++y) {
-    std::fill_n(bitmap.row(y), bitmap.stride(), std::uint8_t{0});
-  }
-}
-
-void DecodeRowsInPlace(JpegDecompressor& jpeg, Bitmap& bitmap) {
-  std::vector<JSAMPROW> rows(static_cast<std::size_t>(bitmap.height()));
-  for (std::int32_t y = 0; y < bitmap.height(); ++y)
-    rows[static_cast<std::size_t>(y)] = bitmap.row(y);
-  jpeg_decompress_struct& info = jpeg.info();
-  while (info.output_scanline < info.output_height) {
-    const JDIMENSION done = info.output_scanline;
-    if (jpeg.readScanlines(rows.data() + done, info.output_height - done) == 0) {
-      ClearRowsFrom(bitmap, static_cast<std::int32_t>(done));
-      return;
-    }
-  }
 }
 
 // One ink amount and the key combined into the light that is left, with the
@@ -165,7 +130,7 @@ Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
   const OutputKind kind = OutputKindOf(info);
   SetOutputParameters(info, kind, scale);
   jpeg.calculateOutputDimensions();
-  CheckDecodeBudget(info, kind);
+  CheckDecodeBudget(info, BitsPerPixel(OutputFormatOf(kind)) / 8);  // before libjpeg allocates
   jpeg.startDecompress();
   Bitmap bitmap = AllocateOutput(info, kind);
   if (kind == OutputKind::QuantisedGray)
