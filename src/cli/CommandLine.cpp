@@ -1,16 +1,48 @@
-// Option parsing for tavistry-sheet: strict decimal numbers checked against
-// the ranges of the window's sliders, and the output kind from the extension.
+// Option parsing for tavistry-sheet: one table of short and long options,
+// strict decimal numbers checked against the ranges of the window's sliders,
+// sizes with a 1024-based suffix, and the output format from the extension.
 #include "cli/CommandLine.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace tavistry {
 namespace {
 
+enum class OptionId {
+  Quality,
+  Margin,
+  Box,
+  Output,
+  Format,
+  MaxSize,
+  Quiet,
+  NoClobber,
+  Force,
+  Help,
+  Version
+};
+
+struct OptionSpec {
+  OptionId id;
+  char letter;            // '\0' when there is only the long form
+  std::string_view name;  // the long form, without "--"
+  bool takesValue;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {OptionId::Quality, 'q', "quality", true},   {OptionId::Margin, 'm', "margin", true},
+    {OptionId::Box, 'b', "box", true},           {OptionId::Output, 'o', "output", true},
+    {OptionId::Format, '\0', "format", true},    {OptionId::MaxSize, '\0', "max-size", true},
+    {OptionId::Quiet, '\0', "quiet", false},     {OptionId::NoClobber, 'n', "no-clobber", false},
+    {OptionId::Force, '\0', "force", false},     {OptionId::Help, 'h', "help", false},
+    {OptionId::Version, '\0', "version", false},
+};
+
 struct NumberOption {
-  char letter;
+  OptionId id;
   const char* name;
   int minimum;
   int maximum;
@@ -19,17 +51,81 @@ struct NumberOption {
 
 // The same ranges as the window's three sliders.
 constexpr NumberOption kNumberOptions[] = {
-    {'q', "quality", 0, 100, &SheetOptions::quality},
-    {'m', "margin", 0, 40, &SheetOptions::margin},
-    {'b', "box size", 120, 600, &SheetOptions::boxSize},
+    {OptionId::Quality, "quality", 0, 100, &SheetOptions::quality},
+    {OptionId::Margin, "margin", 0, 40, &SheetOptions::margin},
+    {OptionId::Box, "box size", 120, 600, &SheetOptions::boxSize},
 };
 
-const NumberOption* FindNumberOption(char letter) {
-  for (const NumberOption& option : kNumberOptions) {
-    if (option.letter == letter)
-      return &option;
+// The size suffixes count in 1024s, as the kilobytes of the summary line and
+// of the window's title do.
+constexpr std::uint64_t kKilobyte = 1024;
+constexpr std::uint64_t kMegabyte = 1024 * kKilobyte;
+
+// One option as written on the command line.
+struct OptionUse {
+  const OptionSpec* spec = nullptr;
+  std::string spelling;                      // "-q" or "--quality", for messages
+  std::optional<std::string> attachedValue;  // "-q90", "--quality=90"
+};
+
+bool LooksLikeOption(const std::string& argument) {
+  // A lone "-" is a name, not an option.
+  return argument.size() >= 2 && argument[0] == '-';
+}
+
+bool IsLongForm(const std::string& argument) {
+  return argument.size() > 2 && argument[0] == '-' && argument[1] == '-';
+}
+
+OptionUse RecogniseLongForm(const std::string& argument) {
+  const std::string_view body = std::string_view(argument).substr(2);
+  const auto equals = body.find('=');
+  const std::string_view name = body.substr(0, equals);
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name != name)
+      continue;
+    OptionUse use{&spec, "--" + std::string(name), std::nullopt};
+    if (equals != std::string_view::npos) {
+      if (!spec.takesValue)
+        throw UsageError("option " + use.spelling + " takes no value");
+      use.attachedValue = std::string(body.substr(equals + 1));
+    }
+    return use;
   }
-  return nullptr;
+  throw UsageError("unknown option --" + std::string(name));
+}
+
+OptionUse RecogniseShortForm(const std::string& argument) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.letter == '\0' || spec.letter != argument[1])
+      continue;
+    OptionUse use{&spec, argument.substr(0, 2), std::nullopt};
+    if (argument.size() > 2) {
+      // Letters are not bundled: "-nq90" is no option of ours.
+      if (!spec.takesValue)
+        break;
+      use.attachedValue = argument.substr(2);
+    }
+    return use;
+  }
+  throw UsageError("unknown option " + argument);
+}
+
+OptionUse Recognise(const std::string& argument) {
+  return IsLongForm(argument) ? RecogniseLongForm(argument) : RecogniseShortForm(argument);
+}
+
+// The first help or version request before "--", if any.
+std::optional<OptionId> InfoRequest(std::span<const std::string> arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--")
+      break;
+    if (argument == "-h" || argument == "--help")
+      return OptionId::Help;
+    if (argument == "--version")
+      return OptionId::Version;
+  }
+  return std::nullopt;
 }
 
 int ParseInRange(const NumberOption& option, const std::string& text) {
@@ -49,6 +145,40 @@ int ParseInRange(const NumberOption& option, const std::string& text) {
   return value;
 }
 
+std::uint64_t SuffixMultiplier(std::string_view suffix) {
+  if (suffix.empty())
+    return 1;
+  if (suffix == "k" || suffix == "K")
+    return kKilobyte;
+  if (suffix == "m" || suffix == "M")
+    return kMegabyte;
+  return 0;
+}
+
+// A byte count such as "204800", "200k" or "2M".
+std::uint64_t ParseByteSize(const std::string& text) {
+  std::uint64_t count = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [end, error] = std::from_chars(first, last, count);
+  const std::uint64_t multiplier =
+      end == first ? 0
+                   : SuffixMultiplier(std::string_view(end, static_cast<std::size_t>(last - end)));
+  if (error == std::errc::result_out_of_range ||
+      (multiplier != 0 && count > std::numeric_limits<std::uint64_t>::max() / multiplier)) {
+    throw UsageError("max size is too large: " + text);
+  }
+  if (error != std::errc{} || multiplier == 0) {
+    throw UsageError(
+        "max size must be a whole number of bytes, with k for 1024 bytes or M for "
+        "1024 k if wanted (200k), not \"" +
+        text + "\"");
+  }
+  if (count == 0)
+    throw UsageError("max size must be at least 1 byte");
+  return count * multiplier;
+}
+
 std::string LowerCase(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -56,54 +186,128 @@ std::string LowerCase(std::string_view text) {
   return lower;
 }
 
-bool HasInfoOption(std::span<const std::string> arguments, std::string_view option) {
-  for (const std::string& argument : arguments) {
-    if (argument == "--")
-      return false;
-    if (argument == option)
-      return true;
+OutputFormat ParseFormat(const std::string& text) {
+  const std::string name = LowerCase(text);
+  if (name == "jpeg" || name == "jpg")
+    return OutputFormat::Jpeg;
+  if (name == "png")
+    return OutputFormat::Png;
+  throw UsageError("format must be jpeg or png, not \"" + text + "\"");
+}
+
+std::string FormatName(OutputFormat format) {
+  return format == OutputFormat::Png ? "png" : "jpeg";
+}
+
+// What the options say beyond SheetOptions, resolved once all are read.
+struct PendingChoices {
+  bool haveOutput = false;
+  std::optional<OutputFormat> requestedFormat;
+};
+
+void ApplyNumber(OptionId id, const std::string& value, SheetOptions& options) {
+  for (const NumberOption& number : kNumberOptions) {
+    if (number.id == id)
+      options.*(number.field) = ParseInRange(number, value);
   }
-  return false;
+}
+
+void Apply(OptionId id, const std::string& value, SheetOptions& options, PendingChoices& pending) {
+  switch (id) {
+    case OptionId::Quality:
+    case OptionId::Margin:
+    case OptionId::Box:
+      ApplyNumber(id, value, options);
+      break;
+    case OptionId::Output:
+      options.output = value;
+      pending.haveOutput = true;
+      break;
+    case OptionId::Format:
+      pending.requestedFormat = ParseFormat(value);
+      break;
+    case OptionId::MaxSize:
+      options.maxBytes = ParseByteSize(value);
+      break;
+    case OptionId::Quiet:
+      options.quiet = true;
+      break;
+    case OptionId::NoClobber:
+      options.noClobber = true;
+      break;
+    case OptionId::Force:
+      options.force = true;
+      break;
+    case OptionId::Help:
+    case OptionId::Version:
+      break;  // found before parsing
+  }
+}
+
+OutputFormat ResolveFormat(const std::string& output, std::optional<OutputFormat> requested) {
+  if (output == kStandardOutputName)
+    return requested.value_or(OutputFormat::Jpeg);
+  const std::optional<OutputFormat> byName = FormatOfOutputName(output);
+  if (requested && byName && *requested != *byName) {
+    throw UsageError("--format " + FormatName(*requested) + " contradicts the output name \"" +
+                     output + "\"");
+  }
+  if (!requested && !byName) {
+    throw UsageError("cannot tell what to write to \"" + output +
+                     "\": the output name must end in .jpg, .jpeg or .png, or be - for standard "
+                     "output, or --format must say");
+  }
+  return requested ? *requested : *byName;
+}
+
+void Finish(SheetOptions& options, const PendingChoices& pending) {
+  if (!pending.haveOutput)
+    throw UsageError("no output given (-o OUTPUT)");
+  if (options.output.empty())
+    throw UsageError("the output name is empty");
+  if (options.pictures.empty())
+    throw UsageError("no picture given");
+  options.format = ResolveFormat(options.output, pending.requestedFormat);
+  if (options.maxBytes && options.format == OutputFormat::Png) {
+    throw UsageError(
+        "--max-size is for JPEG output: a PNG sheet is lossless and has no quality "
+        "to lower");
+  }
 }
 
 }  // namespace
 
-OutputKind OutputKindFor(std::string_view output) {
-  if (output == "-")
-    return OutputKind::JpegToStandardOutput;
+std::optional<OutputFormat> FormatOfOutputName(std::string_view output) {
   const auto dot = output.rfind('.');
   const auto slash = output.rfind('/');
   const bool hasExtension =
       dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1);
   const std::string extension = hasExtension ? LowerCase(output.substr(dot + 1)) : "";
   if (extension == "jpg" || extension == "jpeg")
-    return OutputKind::JpegFile;
+    return OutputFormat::Jpeg;
   if (extension == "png")
-    return OutputKind::PngFile;
-  throw UsageError("cannot tell what to write to \"" + std::string(output) +
-                   "\": the output name must end in .jpg, .jpeg or .png, or be - for standard "
-                   "output");
+    return OutputFormat::Png;
+  return std::nullopt;
 }
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
   ParsedCommandLine parsed;
-  if (HasInfoOption(arguments, "--help")) {
-    parsed.action = CommandAction::ShowHelp;
+  if (arguments.empty()) {
+    parsed.action = CommandAction::ShowUsage;
     return parsed;
   }
-  if (HasInfoOption(arguments, "--version")) {
-    parsed.action = CommandAction::ShowVersion;
+  if (const std::optional<OptionId> request = InfoRequest(arguments)) {
+    parsed.action =
+        *request == OptionId::Help ? CommandAction::ShowHelp : CommandAction::ShowVersion;
     return parsed;
   }
 
   SheetOptions& options = parsed.options;
-  bool haveOutput = false;
+  PendingChoices pending;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    // A lone "-" is a picture name only after "--"; elsewhere it is no option.
-    const bool looksLikeOption = argument.size() >= 2 && argument[0] == '-';
-    if (optionsEnded || !looksLikeOption) {
+    if (optionsEnded || !LooksLikeOption(argument)) {
       options.pictures.push_back(argument);
       continue;
     }
@@ -111,49 +315,19 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
       optionsEnded = true;
       continue;
     }
-    const char letter = argument[1];
-    const NumberOption* number = FindNumberOption(letter);
-    if (letter == '-' || (number == nullptr && letter != 'o')) {
-      throw UsageError("unknown option " + argument);
-    }
+    const OptionUse use = Recognise(argument);
     std::string value;
-    if (argument.size() > 2) {
-      value = argument.substr(2);
-    } else if (i + 1 < arguments.size()) {
+    if (use.attachedValue) {
+      value = *use.attachedValue;
+    } else if (use.spec->takesValue) {
+      if (i + 1 == arguments.size())
+        throw UsageError("option " + use.spelling + " needs a value");
       value = arguments[++i];
-    } else {
-      throw UsageError("option " + argument + " needs a value");
     }
-    if (number != nullptr) {
-      options.*(number->field) = ParseInRange(*number, value);
-    } else {
-      options.output = value;
-      options.outputKind = OutputKindFor(value);
-      haveOutput = true;
-    }
+    Apply(use.spec->id, value, options, pending);
   }
-  if (!haveOutput)
-    throw UsageError("no output given (-o OUTPUT)");
-  if (options.pictures.empty())
-    throw UsageError("no picture given");
+  Finish(options, pending);
   return parsed;
-}
-
-std::string UsageText() {
-  return "Usage: tavistry-sheet [-q QUALITY] [-m MARGIN] [-b BOX] -o OUTPUT PICTURE...\n"
-         "Fits each PICTURE (PNG, BMP or JPEG) into a square box, stacks them from top\n"
-         "to bottom on white with a margin between them, and writes the sheet.\n"
-         "\n"
-         "  -q QUALITY  JPEG quality, 0 to 100 (default 85)\n"
-         "  -m MARGIN   margin between pictures in pixels, 0 to 40 (default 20)\n"
-         "  -b BOX      side of the square box in pixels, 120 to 600 (default 480)\n"
-         "  -o OUTPUT   .jpg or .jpeg: the JPEG file; .png: the sheet itself, losslessly;\n"
-         "              -: the JPEG data to standard output\n"
-         "  --help      show this help and exit\n"
-         "  --version   show the version and exit\n"
-         "\n"
-         "Exit status: 0 on success, 1 when a picture cannot be used or the output\n"
-         "cannot be written (nothing is written then), 2 for a wrong command line.\n";
 }
 
 }  // namespace tavistry

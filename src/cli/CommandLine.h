@@ -1,8 +1,10 @@
 // The options of tavistry-sheet: parsing the arguments into settings, an
-// output kind and the list of pictures, with the window's slider ranges.
+// output and its format, and the list of pictures, with the window's slider
+// ranges.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -11,20 +13,27 @@
 
 namespace tavistry {
 
-// What to write, chosen by the output name: JPEG data to a .jpg/.jpeg file or
-// to standard output ("-"), or the sheet itself as a .png file.
-enum class OutputKind { JpegFile, JpegToStandardOutput, PngFile };
+// The output name that stands for standard output.
+inline constexpr std::string_view kStandardOutputName = "-";
+
+// JPEG data as the window saves it, or the sheet itself, losslessly, as PNG.
+enum class OutputFormat { Jpeg, Png };
 
 struct SheetOptions {
-  int quality = 85;
+  int quality = 85;  // with maxBytes, the highest quality tried
   int margin = 20;
   int boxSize = 480;
-  std::string output;
-  OutputKind outputKind = OutputKind::JpegFile;
-  std::vector<std::string> pictures;  // in stacking order, at least one
+  std::string output;  // a file name, or kStandardOutputName
+  OutputFormat format = OutputFormat::Jpeg;
+  std::optional<std::uint64_t> maxBytes;  // JPEG only: the largest output allowed
+  bool quiet = false;                     // no summary line on success
+  bool noClobber = false;                 // refuse an output that exists
+  bool force = false;                     // allow an output that is one of the pictures
+  std::vector<std::string> pictures;      // in stacking order, at least one
 };
 
-enum class CommandAction { MakeSheet, ShowHelp, ShowVersion };
+// ShowUsage: no arguments at all, which prints the help as an error.
+enum class CommandAction { MakeSheet, ShowHelp, ShowVersion, ShowUsage };
 
 struct ParsedCommandLine {
   CommandAction action = CommandAction::MakeSheet;
@@ -38,19 +47,19 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The output kind for an output name, by its extension (case-insensitive).
-// Throws UsageError for any other name.
-OutputKind OutputKindFor(std::string_view output);
+// The format an output name asks for by its extension (.jpg, .jpeg, .png, in
+// any case); nothing for any other name, standard output included.
+std::optional<OutputFormat> FormatOfOutputName(std::string_view output);
 
 // Parses the arguments after the program name:
-//   [-q QUALITY] [-m MARGIN] [-b BOX] -o OUTPUT PICTURE...
-// Values may also follow their option directly (-q90); "--" ends the options.
-// "--help" and "--version" anywhere before "--" win over everything else.
-// Throws UsageError for an unknown option, a missing or bad value, a value out
-// of range, a missing output or no picture.
+//   [OPTION]... -o OUTPUT PICTURE...
+// Options and pictures may be mixed. A value follows its option as the next
+// argument or attached (-q90, --quality=90); "--" ends the options. "-h",
+// "--help" and "--version" anywhere before "--" win over everything else; no
+// arguments at all give ShowUsage. Throws UsageError for an unknown option, a
+// missing or bad value, a value out of range, a missing output or picture, an
+// output whose format cannot be told or contradicts --format, and --max-size
+// with PNG output.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
-
-// The text printed for --help.
-std::string UsageText();
 
 }  // namespace tavistry

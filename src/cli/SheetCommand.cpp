@@ -11,9 +11,12 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <utility>
 #include <vector>
 
-#include "imaging/ImagingError.h"
+#include "cli/ExitStatus.h"
+#include "cli/OutputCheck.h"
+#include "cli/QualitySearch.h"
 #include "sheet/AtomicFile.h"
 #include "sheet/JpegWriter.h"
 #include "sheet/PngWriter.h"
@@ -81,18 +84,47 @@ void WriteToStandardOutput(std::span<const std::uint8_t> data) {
   }
 }
 
-std::vector<std::uint8_t> Encode(const Bitmap& sheet, const SheetOptions& options) {
-  if (options.outputKind == OutputKind::PngFile)
-    return EncodePng(sheet);
-  return EncodeJpeg(sheet, options.quality);
-}
-
 void Write(std::span<const std::uint8_t> data, const SheetOptions& options) {
-  if (options.outputKind == OutputKind::JpegToStandardOutput) {
+  if (options.output == kStandardOutputName) {
     WriteToStandardOutput(data);
   } else {
     WriteFileAtomically(options.output, data);
   }
+}
+
+QualityEncoding EncodeSheetJpeg(const Bitmap& sheet, const SheetOptions& options) {
+  if (!options.maxBytes)
+    return {options.quality, EncodeJpeg(sheet, options.quality)};
+  return FindQualityWithin(*options.maxBytes, options.quality,
+                           [&sheet](int quality) { return EncodeJpeg(sheet, quality); });
+}
+
+// Encodes and writes the finished sheet and reports it. Returns the exit
+// status.
+int WriteSheet(const Bitmap& sheet, const SheetOptions& options,
+               const std::string& thousandsSeparator, std::ostream& messages) {
+  std::vector<std::uint8_t> data;
+  std::string qualityNote;
+  if (options.format == OutputFormat::Png) {
+    data = EncodePng(sheet);
+  } else {
+    QualityEncoding jpeg = EncodeSheetJpeg(sheet, options);
+    if (options.maxBytes && jpeg.data.size() > *options.maxBytes) {
+      messages << kProgram << "even at quality " << jpeg.quality << " the JPEG data is "
+               << jpeg.data.size() << " bytes, more than the " << *options.maxBytes
+               << " that --max-size allows\n";
+      return kExitFailure;
+    }
+    data = std::move(jpeg.data);
+    qualityNote = ", quality " + std::to_string(jpeg.quality);
+  }
+  Write(data, options);
+  if (!options.quiet) {
+    messages << kProgram << sheet.width() << " × " << sheet.height() << ", " << data.size()
+             << " bytes, " << GroupThousands(CaptionKilobytes(data.size()), thousandsSeparator)
+             << " KB" << qualityNote << "\n";
+  }
+  return kExitSuccess;
 }
 
 }  // namespace
@@ -100,6 +132,10 @@ void Write(std::span<const std::uint8_t> data, const SheetOptions& options) {
 int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSeparator,
                     std::ostream& messages) {
   try {
+    if (const std::optional<OutputRefusal> refusal = CheckOutput(options)) {
+      messages << kProgram << refusal->message << "\n";
+      return refusal->exitCode;
+    }
     const std::optional<std::vector<SlotRecord>> records =
         RecordPictures(options.pictures, messages);
     if (!records)
@@ -118,7 +154,7 @@ int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSep
       messages << kProgram << "the sheet would be " << layout.height
                << " pixels high; a JPEG file holds at most " << kMaxJpegSide
                << ": use fewer pictures, a smaller box or a smaller margin\n";
-      return kExitTooTall;
+      return kExitUsage;
     }
 
     const ComposedSheet composed = DrawSheet(layout);
@@ -132,12 +168,7 @@ int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSep
       return kExitFailure;
     }
 
-    const std::vector<std::uint8_t> data = Encode(composed.sheet, options);
-    Write(data, options);
-    messages << kProgram << composed.sheet.width() << " × " << composed.sheet.height() << ", "
-             << data.size() << " bytes, "
-             << GroupThousands(CaptionKilobytes(data.size()), thousandsSeparator) << " KB\n";
-    return kExitSuccess;
+    return WriteSheet(composed.sheet, options, thousandsSeparator, messages);
   } catch (const std::exception& error) {
     messages << kProgram << ReasonOf(error) << "\n";
     return kExitFailure;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 #include "cli/SheetCommand.h"
+#include "cli/UsageText.h"
 
 namespace {
-
-constexpr int kExitUsage = 2;
 
 std::string ThousandsSeparatorOfLocale() {
   const char* separator = std::localeconv()->thousands_sep;
@@ -31,16 +31,21 @@ int main(int argc, char** argv) {
   } catch (const tavistry::UsageError& error) {
     std::cerr << "tavistry-sheet: " << error.what() << "\n"
               << "Try 'tavistry-sheet --help' for more information.\n";
-    return kExitUsage;
+    return tavistry::kExitUsage;
   }
 
   switch (parsed.action) {
     case tavistry::CommandAction::ShowHelp:
       std::cout << tavistry::UsageText();
-      return 0;
+      return tavistry::kExitSuccess;
     case tavistry::CommandAction::ShowVersion:
       std::cout << "tavistry-sheet " << TAVISTRY_VERSION << "\n";
-      return 0;
+      return tavistry::kExitSuccess;
+    case tavistry::CommandAction::ShowUsage:
+      // A bare run did not do what a script asked for: the help goes where
+      // errors go, with the usage status, and standard output stays empty.
+      std::cerr << tavistry::UsageText();
+      return tavistry::kExitUsage;
     case tavistry::CommandAction::MakeSheet:
       break;
   }

@@ -1,5 +1,6 @@
-// Parsing tavistry-sheet's command line: defaults, ranges, output kinds and
-// the messages for everything that cannot be run.
+// Parsing tavistry-sheet's command line: defaults, short and long forms with
+// attached or separate values, sizes, output formats and the messages for
+// everything that cannot be run.
 #include "cli/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@ TEST(CommandLine, DefaultsAndValues) {
   EXPECT_EQ(defaults.margin, 20);
   EXPECT_EQ(defaults.boxSize, 480);
   EXPECT_EQ(defaults.output, "out.jpg");
-  EXPECT_EQ(defaults.outputKind, OutputKind::JpegFile);
+  EXPECT_EQ(defaults.format, OutputFormat::Jpeg);
+  EXPECT_EQ(defaults.maxBytes, std::nullopt);
+  EXPECT_FALSE(defaults.quiet || defaults.noClobber || defaults.force);
   EXPECT_EQ(defaults.pictures, std::vector<std::string>{"a.jpg"});
 
   const SheetOptions given =
@@ -25,24 +28,58 @@ TEST(CommandLine, DefaultsAndValues) {
   EXPECT_EQ(given.quality, 0);
   EXPECT_EQ(given.margin, 40);
   EXPECT_EQ(given.boxSize, 120);
-  EXPECT_EQ(given.outputKind, OutputKind::JpegToStandardOutput);
+  EXPECT_EQ(given.output, "-");
+  EXPECT_EQ(given.format, OutputFormat::Jpeg);
   EXPECT_EQ(given.pictures, (std::vector<std::string>{"a.png", "b.bmp", "-c.jpg"}));
+
+  const SheetOptions longForms = Parse({"--quality", "90", "--margin=0", "--box", "600",
+                                        "--output=o.PNG", "--quiet", "-n", "--force", "-", "a.jpg"})
+                                     .options;
+  EXPECT_EQ(longForms.quality, 90);
+  EXPECT_EQ(longForms.margin, 0);
+  EXPECT_EQ(longForms.boxSize, 600);
+  EXPECT_EQ(longForms.output, "o.PNG");
+  EXPECT_EQ(longForms.format, OutputFormat::Png);
+  EXPECT_TRUE(longForms.quiet && longForms.noClobber && longForms.force);
+  // A lone "-" is a picture name, not an option.
+  EXPECT_EQ(longForms.pictures, (std::vector<std::string>{"-", "a.jpg"}));
+  EXPECT_TRUE(Parse({"--no-clobber", "-o", "o.jpg", "a"}).options.noClobber);
 }
 
-TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
+TEST(CommandLine, HelpVersionAndUsage) {
+  EXPECT_EQ(Parse({}).action, CommandAction::ShowUsage);
   EXPECT_EQ(Parse({"--help"}).action, CommandAction::ShowHelp);
+  EXPECT_EQ(Parse({"--bogus", "-h"}).action, CommandAction::ShowHelp);
   EXPECT_EQ(Parse({"-q", "500", "--version"}).action, CommandAction::ShowVersion);
-  EXPECT_EQ(Parse({"-o", "x.jpg", "--", "--help"}).options.pictures,
-            std::vector<std::string>{"--help"});
+  EXPECT_EQ(Parse({"-o", "x.jpg", "--", "--help", "-h"}).options.pictures,
+            (std::vector<std::string>{"--help", "-h"}));
 }
 
-TEST(CommandLine, OutputKindFollowsTheExtension) {
-  EXPECT_EQ(OutputKindFor("a/b.JPEG"), OutputKind::JpegFile);
-  EXPECT_EQ(OutputKindFor("b.Jpg"), OutputKind::JpegFile);
-  EXPECT_EQ(OutputKindFor("dir.d/b.png"), OutputKind::PngFile);
-  EXPECT_EQ(OutputKindFor("-"), OutputKind::JpegToStandardOutput);
-  for (const char* name : {"b.gif", "b", "b.", "dir.jpg/b", "dir/.jpg", ""}) {
-    EXPECT_THROW(OutputKindFor(name), UsageError) << name;
+TEST(CommandLine, MaxSizeCountsKilobytesAsTheSummaryDoes) {
+  const std::pair<const char*, std::uint64_t> cases[] = {
+      {"5000", 5000}, {"200k", 204800}, {"200K", 204800}, {"2M", 2097152}, {"1m", 1048576}};
+  for (const auto& [text, bytes] : cases) {
+    EXPECT_EQ(Parse({"--max-size", text, "-o", "o.jpg", "a"}).options.maxBytes, bytes) << text;
+  }
+  EXPECT_EQ(Parse({"--max-size=1", "-o", "o.jpg", "a"}).options.maxBytes, 1u);
+}
+
+TEST(CommandLine, OutputFormatFollowsTheExtensionOrFormatOption) {
+  EXPECT_EQ(FormatOfOutputName("a/b.JPEG"), OutputFormat::Jpeg);
+  EXPECT_EQ(FormatOfOutputName("b.Jpg"), OutputFormat::Jpeg);
+  EXPECT_EQ(FormatOfOutputName("dir.d/b.png"), OutputFormat::Png);
+  for (const char* name : {"-", "b.gif", "b", "b.", "dir.jpg/b", "dir/.jpg", ""}) {
+    EXPECT_EQ(FormatOfOutputName(name), std::nullopt) << name;
+  }
+
+  const std::pair<std::vector<std::string>, OutputFormat> cases[] = {
+      {{"--format", "png", "-o", "-", "a"}, OutputFormat::Png},
+      {{"--format=JPEG", "-o", "-", "a"}, OutputFormat::Jpeg},
+      {{"--format", "png", "-o", "sheet", "a"}, OutputFormat::Png},
+      {{"--format", "jpg", "-o", "sheet.jpeg", "a"}, OutputFormat::Jpeg},
+  };
+  for (const auto& [arguments, format] : cases) {
+    EXPECT_EQ(Parse(arguments).options.format, format) << arguments[1];
   }
 }
 
@@ -57,18 +94,39 @@ TEST(CommandLine, RefusesWhatCannotBeRun) {
       {{"-q", "-1", "-o", "o.jpg", "a.jpg"}, "quality must be from 0 to 100, not -1"},
       {{"-m", "41", "-o", "o.jpg", "a.jpg"}, "margin must be from 0 to 40, not 41"},
       {{"-b", "119", "-o", "o.jpg", "a.jpg"}, "box size must be from 120 to 600, not 119"},
-      {{"-b", "601", "-o", "o.jpg", "a.jpg"}, "box size must be from 120 to 600, not 601"},
+      {{"--box=601", "-o", "o.jpg", "a.jpg"}, "box size must be from 120 to 600, not 601"},
       {{"-q", "8x", "-o", "o.jpg", "a.jpg"},
        "quality must be a whole number from 0 to 100, not \"8x\""},
-      {{"-q", "", "-o", "o.jpg", "a.jpg"},
+      {{"--quality=", "-o", "o.jpg", "a.jpg"},
        "quality must be a whole number from 0 to 100, not \"\""},
       {{"-b", "99999999999", "-o", "o.jpg", "a.jpg"},
        "box size must be a whole number from 120 to 600, not \"99999999999\""},
       {{"-o", "o.jpg", "a.jpg", "-q"}, "option -q needs a value"},
+      {{"-o", "o.jpg", "a.jpg", "--max-size"}, "option --max-size needs a value"},
       {{"-x", "-o", "o.jpg", "a.jpg"}, "unknown option -x"},
-      {{"--quality=5", "-o", "o.jpg", "a.jpg"}, "unknown option --quality=5"},
+      {{"--qual=5", "-o", "o.jpg", "a.jpg"}, "unknown option --qual"},
+      {{"-nq90", "-o", "o.jpg", "a.jpg"}, "unknown option -nq90"},
+      {{"--quiet=yes", "-o", "o.jpg", "a.jpg"}, "option --quiet takes no value"},
       {{"a.jpg"}, "no output given (-o OUTPUT)"},
+      {{"-o", "", "a.jpg"}, "the output name is empty"},
       {{"-o", "o.jpg"}, "no picture given"},
+      {{"-o", "o.tiff", "a.jpg"},
+       "cannot tell what to write to \"o.tiff\": the output name must end in .jpg, .jpeg or "
+       ".png, or be - for standard output, or --format must say"},
+      {{"--format", "gif", "-o", "-", "a.jpg"}, "format must be jpeg or png, not \"gif\""},
+      {{"--format", "png", "-o", "o.jpg", "a.jpg"},
+       "--format png contradicts the output name \"o.jpg\""},
+      {{"--max-size", "10k", "-o", "o.png", "a.jpg"},
+       "--max-size is for JPEG output: a PNG sheet is lossless and has no quality to lower"},
+      {{"--max-size", "10k", "--format", "png", "-o", "-", "a.jpg"},
+       "--max-size is for JPEG output: a PNG sheet is lossless and has no quality to lower"},
+      {{"--max-size", "0", "-o", "o.jpg", "a.jpg"}, "max size must be at least 1 byte"},
+      {{"--max-size", "0k", "-o", "o.jpg", "a.jpg"}, "max size must be at least 1 byte"},
+      {{"--max-size", "99999999999999999999", "-o", "o.jpg", "a.jpg"},
+       "max size is too large: 99999999999999999999"},
+      // 2^54 k is 2^64 bytes, one more than 64 bits hold.
+      {{"--max-size", "18014398509481984k", "-o", "o.jpg", "a.jpg"},
+       "max size is too large: 18014398509481984k"},
   };
   for (const BadCase& c : cases) {
     try {
@@ -78,7 +136,17 @@ TEST(CommandLine, RefusesWhatCannotBeRun) {
       EXPECT_EQ(std::string(error.what()), c.message);
     }
   }
-  EXPECT_THROW(Parse({"-o", "o.tiff", "a.jpg"}), UsageError);
+  for (const char* size : {"12G", "k", "-5", "+5", " 5", "5kk", "5kB", "1.5M", ""}) {
+    try {
+      Parse({"--max-size", size, "-o", "o.jpg", "a.jpg"});
+      ADD_FAILURE() << "accepted: " << size;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string("max size must be a whole number of bytes, with k for 1024 bytes or M "
+                            "for 1024 k if wanted (200k), not \"") +
+                    size + "\"");
+    }
+  }
 }
 
 }  // namespace

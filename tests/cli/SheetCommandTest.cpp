@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "../sheet/SheetFixtures.h"
 #include "sheet/JpegWriter.h"
+#include "sheet/PngWriter.h"
 #include "sheet/SheetComposer.h"
 
 namespace tavistry {
@@ -31,6 +34,23 @@ std::string Quoted(const std::string& text) {
   for (const char c : text)
     quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+
+// Every file of a folder with its bytes (a link's target's bytes).
+std::map<std::string, std::vector<std::uint8_t>> Contents(const TemporaryFolder& folder) {
+  std::map<std::string, std::vector<std::uint8_t>> contents;
+  for (const std::string& name : folder.names())
+    contents[name] = ReadBytes(folder.file(name));
+  return contents;
+}
+
+// Text empty when expected is empty, else starting with expected.
+void ExpectStartsWith(const std::string& text, const std::string& expected) {
+  if (expected.empty()) {
+    EXPECT_EQ(text, "");
+  } else {
+    EXPECT_EQ(text.substr(0, expected.size()), expected);
+  }
 }
 
 class SheetCommandTest : public ::testing::Test {
@@ -63,12 +83,139 @@ class SheetCommandTest : public ::testing::Test {
   TemporaryFolder streams_;
 };
 
-TEST_F(SheetCommandTest, HelpAndVersion) {
-  const CommandResult help = Command({"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  const std::vector<std::uint8_t> text = StandardOutput();
-  EXPECT_NE(std::string(text.begin(), text.end()).find("Usage: tavistry-sheet"), std::string::npos);
-  EXPECT_EQ(Command({"--version"}).exitCode, 0);
+// One command line in a folder holding a.jpg (60 x 40), b.jpg (50 x 70), a
+// hard link and a symbolic link to a.jpg, and old.jpg (not a picture). "{dir}/"
+// in the arguments and the messages stands for that folder.
+struct CommandCase {
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string standardError;   // its start; empty: nothing at all
+  std::string standardOutput;  // its start; empty: nothing at all
+  std::string written;         // the file that gets a new JPEG sheet, if any
+};
+
+TEST_F(SheetCommandTest, CommandLinesAndTheirOutcomes) {
+  const std::string tryHelp = "Try 'tavistry-sheet --help' for more information.\n";
+  const std::string sameFile = "; give --force to replace it\n";
+  const CommandCase cases[] = {
+      // The help: asked for, on standard output; or as the error of a bare run.
+      {{}, 2, "Usage: tavistry-sheet [OPTION]... -o OUTPUT PICTURE...\n", "", ""},
+      {{"-h"}, 0, "", "Usage: tavistry-sheet [OPTION]... -o OUTPUT PICTURE...\n", ""},
+      {{"--help", "-q", "500"}, 0, "", "Usage: tavistry-sheet", ""},
+      {{"--version"}, 0, "", "tavistry-sheet ", ""},
+      // Command lines that cannot be run.
+      {{"--quality", "101", "-o", "{dir}/new.jpg", "{dir}/a.jpg"},
+       2,
+       "tavistry-sheet: quality must be from 0 to 100, not 101\n" + tryHelp,
+       "",
+       ""},
+      {{"--colour", "-o", "{dir}/new.jpg", "{dir}/a.jpg"},
+       2,
+       "tavistry-sheet: unknown option --colour\n" + tryHelp,
+       "",
+       ""},
+      {{"--max-size", "5k", "-o", "{dir}/new.png", "{dir}/a.jpg"},
+       2,
+       "tavistry-sheet: --max-size is for JPEG output",
+       "",
+       ""},
+      // An output that is one of the pictures, however either is spelled.
+      {{"-o", "{dir}/a.jpg", "{dir}/b.jpg", "{dir}/a.jpg"},
+       2,
+       "tavistry-sheet: the output {dir}/a.jpg is the picture {dir}/a.jpg" + sameFile,
+       "",
+       ""},
+      {{"-o", "{dir}/./a.jpg", "{dir}/a.jpg"},
+       2,
+       "tavistry-sheet: the output {dir}/./a.jpg is the picture {dir}/a.jpg" + sameFile,
+       "",
+       ""},
+      {{"-o", "{dir}/hard.jpg", "{dir}/a.jpg"},
+       2,
+       "tavistry-sheet: the output {dir}/hard.jpg is the picture {dir}/a.jpg" + sameFile,
+       "",
+       ""},
+      {{"-o", "{dir}/soft.jpg", "{dir}/a.jpg"},
+       2,
+       "tavistry-sheet: the output {dir}/soft.jpg is the picture {dir}/a.jpg" + sameFile,
+       "",
+       ""},
+      {{"-o", "{dir}/a.jpg", "{dir}/soft.jpg"},
+       2,
+       "tavistry-sheet: the output {dir}/a.jpg is the picture {dir}/soft.jpg" + sameFile,
+       "",
+       ""},
+      {{"--force", "-o", "{dir}/a.jpg", "{dir}/a.jpg", "{dir}/b.jpg"},
+       0,
+       "tavistry-sheet: 60 × 130, ",
+       "",
+       "a.jpg"},
+      // Existing outputs and --no-clobber.
+      {{"-n", "-o", "{dir}/old.jpg", "{dir}/a.jpg"},
+       1,
+       "tavistry-sheet: {dir}/old.jpg already exists (--no-clobber)\n",
+       "",
+       ""},
+      {{"--no-clobber", "-o", "{dir}/soft.jpg", "{dir}/b.jpg"},
+       1,
+       "tavistry-sheet: {dir}/soft.jpg already exists (--no-clobber)\n",
+       "",
+       ""},
+      {{"--no-clobber", "-o", "{dir}/new.jpg", "{dir}/b.jpg"},
+       0,
+       "tavistry-sheet: 50 × 70, ",
+       "",
+       "new.jpg"},
+      {{"-o", "{dir}/old.jpg", "{dir}/b.jpg"}, 0, "tavistry-sheet: 50 × 70, ", "", "old.jpg"},
+      {{"--quiet", "--output={dir}/new.jpg", "{dir}/a.jpg"}, 0, "", "", "new.jpg"},
+      // --max-size below the smallest JPEG data of the sheet.
+      {{"--max-size", "100", "-o", "{dir}/old.jpg", "{dir}/a.jpg"},
+       1,
+       "tavistry-sheet: even at quality 0 the JPEG data is ",
+       "",
+       ""},
+      // Standard output.
+      {{"-o-", "{dir}/a.jpg"}, 0, "tavistry-sheet: 60 × 40, ", "\xFF\xD8\xFF", ""},
+      {{"--format", "png", "--quiet", "-o", "-", "{dir}/a.jpg"}, 0, "", "\x89PNG\r\n", ""},
+  };
+  for (const CommandCase& c : cases) {
+    const TemporaryFolder folder;
+    const std::string dir = folder.file("");
+    const auto expand = [&dir](std::string text) {
+      for (std::size_t at = text.find("{dir}/"); at != std::string::npos;
+           at = text.find("{dir}/", at + dir.size())) {
+        text.replace(at, 6, dir);
+      }
+      return text;
+    };
+    WriteBytes(folder.file("a.jpg"), EncodeJpeg(PatternBitmap(60, 40, 7), 90));
+    WriteBytes(folder.file("b.jpg"), EncodeJpeg(PatternBitmap(50, 70, 8), 90));
+    WriteBytes(folder.file("old.jpg"), {1, 2, 3});
+    std::filesystem::create_hard_link(folder.file("a.jpg"), folder.file("hard.jpg"));
+    std::filesystem::create_symlink("a.jpg", folder.file("soft.jpg"));
+    const std::map<std::string, std::vector<std::uint8_t>> before = Contents(folder);
+
+    std::vector<std::string> arguments;
+    std::string shown;
+    for (const std::string& argument : c.arguments) {
+      arguments.push_back(expand(argument));
+      shown += " " + argument;
+    }
+    SCOPED_TRACE("tavistry-sheet" + shown);
+    const CommandResult run = Command(arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError;
+    ExpectStartsWith(run.standardError, expand(c.standardError));
+    const std::vector<std::uint8_t> output = StandardOutput();
+    ExpectStartsWith(std::string(output.begin(), output.end()), c.standardOutput);
+    if (c.written.empty()) {
+      EXPECT_EQ(Contents(folder), before);
+    } else {
+      const std::vector<std::uint8_t> sheet = ReadBytes(folder.file(c.written));
+      EXPECT_TRUE(sheet.size() > 3 && sheet[0] == 0xFF && sheet[1] == 0xD8);
+      EXPECT_NE(sheet,
+                before.count(c.written) ? before.at(c.written) : std::vector<std::uint8_t>{});
+    }
+  }
 }
 
 TEST_F(SheetCommandTest, UsageErrorsExitWithTwoAndWriteNothing) {
@@ -104,11 +251,21 @@ TEST_F(SheetCommandTest, WritesExactlyTheCoresSheetAndJpegData) {
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_EQ(ReadBytes(jpegPath), jpeg);
   EXPECT_EQ(run.standardError, "tavistry-sheet: 200 × 290, " + std::to_string(jpeg.size()) +
-                                   " bytes, " + std::to_string(jpeg.size() / 1024 + 1) + " KB\n");
+                                   " bytes, " + std::to_string(jpeg.size() / 1024 + 1) +
+                                   " KB, quality 70\n");
 
   ASSERT_EQ(Command({"-q70", "-m10", "-b200", "-o", "-", slots[0].path, slots[1].path}).exitCode,
             0);
   EXPECT_EQ(StandardOutput(), jpeg);
+  ASSERT_EQ(Command({"--quality=70", "--margin", "10", "--box=200", "--output", "-", slots[0].path,
+                     slots[1].path})
+                .exitCode,
+            0);
+  EXPECT_EQ(StandardOutput(), jpeg);
+  ASSERT_EQ(
+      Command({"--format", "png", "-m10", "-b200", "-o-", slots[0].path, slots[1].path}).exitCode,
+      0);
+  EXPECT_EQ(StandardOutput(), EncodePng(sheet));
 
   const std::string pngPath = folder_.file("sheet.png");
   ASSERT_EQ(
@@ -124,6 +281,57 @@ TEST_F(SheetCommandTest, WritesExactlyTheCoresSheetAndJpegData) {
   for (std::int32_t y = 0; y < sheet.height(); ++y) {
     ASSERT_TRUE(std::equal(sheet.row(y), sheet.row(y) + 600, &pixels[y * 600u])) << "row " << y;
   }
+}
+
+// The quality reported on the summary line, or -1.
+int ReportedQuality(const std::string& summary) {
+  const std::string marker = ", quality ";
+  const auto at = summary.rfind(marker);
+  return at == std::string::npos ? -1 : std::atoi(summary.c_str() + at + marker.size());
+}
+
+TEST_F(SheetCommandTest, MaxSizeChoosesAQualityThatFitsWhenTheNextOneUpDoesNot) {
+  const std::vector<SlotRecord> slots = {{Picture("wide.bmp", 300, 120, 9), 300, 120},
+                                         {Picture("tall.bmp", 90, 250, 10), 90, 250}};
+  const Bitmap sheet = ComposeSheet(slots, 200, 10)->sheet;
+  std::vector<std::size_t> sizes;  // at every quality up to the ceiling, 80
+  for (int quality = 0; quality <= 80; ++quality)
+    sizes.push_back(EncodeJpeg(sheet, quality).size());
+
+  const std::string output = folder_.file("sheet.jpg");
+  const auto run = [&](std::uint64_t maxBytes) {
+    SCOPED_TRACE("--max-size " + std::to_string(maxBytes));
+    return Command({"-q80", "-m10", "-b200", "--max-size", std::to_string(maxBytes), "-o", output,
+                    slots[0].path, slots[1].path});
+  };
+  // The ceiling's own size, one byte less, between the middle qualities, the
+  // smallest size.
+  for (const std::uint64_t maxBytes :
+       {sizes[80], sizes[80] - 1, (sizes[40] + sizes[41]) / 2, sizes[0]}) {
+    const CommandResult result = run(maxBytes);
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const int quality = ReportedQuality(result.standardError);
+    ASSERT_GE(quality, 0) << result.standardError;
+    ASSERT_LE(quality, 80);
+    const std::vector<std::uint8_t> jpeg = EncodeJpeg(sheet, quality);
+    EXPECT_EQ(ReadBytes(output), jpeg);
+    EXPECT_LE(jpeg.size(), maxBytes);
+    if (quality < 80) {
+      EXPECT_GT(sizes[static_cast<std::size_t>(quality) + 1], maxBytes) << "quality " << quality;
+    }
+    EXPECT_EQ(result.standardError, "tavistry-sheet: 200 × 290, " + std::to_string(jpeg.size()) +
+                                        " bytes, " + std::to_string(jpeg.size() / 1024 + 1) +
+                                        " KB, quality " + std::to_string(quality) + "\n");
+  }
+  EXPECT_EQ(ReportedQuality(run(sizes[80]).standardError), 80);
+
+  std::filesystem::remove(output);
+  const CommandResult tooSmall = run(sizes[0] - 1);
+  EXPECT_EQ(tooSmall.exitCode, 1);
+  EXPECT_EQ(tooSmall.standardError, "tavistry-sheet: even at quality 0 the JPEG data is " +
+                                        std::to_string(sizes[0]) + " bytes, more than the " +
+                                        std::to_string(sizes[0] - 1) + " that --max-size allows\n");
+  EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 TEST_F(SheetCommandTest, BadPictureExitsWithOneAndLeavesTheOldFile) {

@@ -1,0 +1,51 @@
+// Output checks by file identity: stat follows symbolic links, so the device
+// and inode pair names the file that writing would replace, however it is
+// spelled.
+#include "cli/OutputCheck.h"
+
+#include <sys/stat.h>
+
+#include "cli/ExitStatus.h"
+
+namespace tavistry {
+namespace {
+
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0)
+    return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+bool NameIsTaken(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+}  // namespace
+
+std::optional<OutputRefusal> CheckOutput(const SheetOptions& options) {
+  if (options.output == kStandardOutputName)
+    return std::nullopt;
+  if (!options.force) {
+    if (const std::optional<FileIdentity> output = IdentityOf(options.output)) {
+      for (const std::string& picture : options.pictures) {
+        if (IdentityOf(picture) == output) {
+          return OutputRefusal{kExitUsage, "the output " + options.output + " is the picture " +
+                                               picture + "; give --force to replace it"};
+        }
+      }
+    }
+  }
+  if (options.noClobber && NameIsTaken(options.output))
+    return OutputRefusal{kExitFailure, options.output + " already exists (--no-clobber)"};
+  return std::nullopt;
+}
+
+}  // namespace tavistry
