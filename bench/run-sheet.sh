@@ -3,7 +3,10 @@
 # JPEG files (quality 92, 4:2:0) with box 480, margin 20 and quality 85, side
 # by side in one run: libvips, ImageMagick, Pillow, and the lower bound that
 # libjpeg-turbo's own tools set (djpeg -scale 1/n of each input, cjpeg of the
-# sheet). Prints the median wall time and peak memory of each.
+# sheet). Prints the median wall time and peak memory of each. tavistry_max_size
+# is the same run with --max-size at half the size of the plain run's file, so
+# that the quality search goes all the way down; its cost is also shown as a
+# ratio to the plain run.
 # Usage: TAVISTRY_BENCH_BUILD=build-bench bench/run-sheet.sh   (RUNS=n to change the count)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,8 +30,16 @@ scale=1/8
 "$sheet_command" -q "$quality" -m "$margin" -b "$box" -o "$work/reference.jpg" "${photos[@]}" 2>/dev/null
 djpeg -outfile "$work/sheet.ppm" "$work/reference.jpg"
 
+# Half the plain file's size: below what quality QUALITY gives, so the search
+# has to run.
+max_size=$(( $(stat -c %s "$work/reference.jpg") / 2 ))
+
 run_tavistry() {
   "$sheet_command" -q "$quality" -m "$margin" -b "$box" -o "$work/tavistry.jpg" "${photos[@]}" 2>/dev/null
+}
+run_tavistry_max_size() {
+  "$sheet_command" -q "$quality" -m "$margin" -b "$box" --max-size "$max_size" --quiet \
+    -o "$work/tavistry-max-size.jpg" "${photos[@]}"
 }
 run_vips() {
   # vips arrayjoin crashes on .v inputs in the packaged version, so the sheet
@@ -64,11 +75,11 @@ run_lower_bound() {
   done
   cjpeg -quality "$quality" -baseline -outfile "$work/lower.jpg" "$work/sheet.ppm"
 }
-export -f run_tavistry run_vips run_imagemagick run_pillow run_lower_bound
-export sheet_command quality margin box work python convert scale here
+export -f run_tavistry run_tavistry_max_size run_vips run_imagemagick run_pillow run_lower_bound
+export sheet_command quality margin box max_size work python convert scale here
 export photos_list="${photos[*]}"
 
-contenders=(tavistry lower_bound vips imagemagick pillow)
+contenders=(tavistry tavistry_max_size lower_bound vips imagemagick pillow)
 declare -A times cpus peaks
 
 # One timed run: wall time (nanosecond clock), processor time (user + system,
@@ -98,17 +109,25 @@ done
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
 bound=$(echo "${times[lower_bound]}" | median)
 cpu_bound=$(echo "${cpus[lower_bound]}" | median)
-printf '\n%-14s %10s %8s %10s %8s %14s\n' "contender" "wall (s)" "x bound" "cpu (s)" "x bound" \
+printf '\n%-18s %10s %8s %10s %8s %14s\n' "contender" "wall (s)" "x bound" "cpu (s)" "x bound" \
   "peak RSS (MB)"
 for contender in "${contenders[@]}"; do
   time_us=$(echo "${times[$contender]}" | median)
   cpu_us=$(echo "${cpus[$contender]}" | median)
   peak_kb=$(echo "${peaks[$contender]}" | median)
   awk -v n="$contender" -v t="$time_us" -v b="$bound" -v c="$cpu_us" -v cb="$cpu_bound" \
-    -v p="$peak_kb" 'BEGIN {printf "%-14s %10.3f %8.2f %10.3f %8.2f %14.1f\n",
+    -v p="$peak_kb" 'BEGIN {printf "%-18s %10.3f %8.2f %10.3f %8.2f %14.1f\n",
                             n, t / 1e6, t / b, c / 1e6, c / cb, p / 1024}'
 done
 echo "(medians of $runs interleaved runs; GNU time reports processor time in 10 ms steps)"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+echo "tavistry --max-size $max_size:" \
+  "$(ratio "$(echo "${times[tavistry_max_size]}" | median)" "$(echo "${times[tavistry]}" | median)")" \
+  "x the plain run's wall time," \
+  "$(ratio "$(echo "${cpus[tavistry_max_size]}" | median)" "$(echo "${cpus[tavistry]}" | median)")" \
+  "x its processor time; it says:"
+"$sheet_command" -q "$quality" -m "$margin" -b "$box" --max-size "$max_size" \
+  -o "$work/tavistry-max-size.jpg" "${photos[@]}" 2>&1 | sed 's/^/  /'
 sheet_bytes=$(( $(stat -c %s "$work/sheet.ppm") ))
 echo
 echo "Sheet: $(head -c 20 "$work/sheet.ppm" | sed -n 2p) pixels; memory target for tavistry:" \
