@@ -32,14 +32,22 @@ struct OptionSpec {
   bool takesValue;
 };
 
+// One option a line:
+// clang-format off
 constexpr OptionSpec kOptions[] = {
-    {OptionId::Quality, 'q', "quality", true},   {OptionId::Margin, 'm', "margin", true},
-    {OptionId::Box, 'b', "box", true},           {OptionId::Output, 'o', "output", true},
-    {OptionId::Format, '\0', "format", true},    {OptionId::MaxSize, '\0', "max-size", true},
-    {OptionId::Quiet, '\0', "quiet", false},     {OptionId::NoClobber, 'n', "no-clobber", false},
-    {OptionId::Force, '\0', "force", false},     {OptionId::Help, 'h', "help", false},
-    {OptionId::Version, '\0', "version", false},
+    {OptionId::Quality,   'q',  "quality",    true},
+    {OptionId::Margin,    'm',  "margin",     true},
+    {OptionId::Box,       'b',  "box",        true},
+    {OptionId::Output,    'o',  "output",     true},
+    {OptionId::Format,    '\0', "format",     true},
+    {OptionId::MaxSize,   '\0', "max-size",   true},
+    {OptionId::Quiet,     '\0', "quiet",      false},
+    {OptionId::NoClobber, 'n',  "no-clobber", false},
+    {OptionId::Force,     '\0', "force",      false},
+    {OptionId::Help,      'h',  "help",       false},
+    {OptionId::Version,   '\0', "version",    false},
 };
+// clang-format on
 
 struct NumberOption {
   OptionId id;

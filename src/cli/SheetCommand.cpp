@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "cli/ExitStatus.h"
 #include "cli/OutputCheck.h"
 #include "cli/QualitySearch.h"
 #include "sheet/AtomicFile.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 
 namespace tavistry {
 

@@ -94,9 +94,29 @@ struct CommandCase {
   std::string written;         // the file that gets a new JPEG sheet, if any
 };
 
+void FillCaseFolder(const TemporaryFolder& folder) {
+  WriteBytes(folder.file("a.jpg"), EncodeJpeg(PatternBitmap(60, 40, 7), 90));
+  WriteBytes(folder.file("b.jpg"), EncodeJpeg(PatternBitmap(50, 70, 8), 90));
+  WriteBytes(folder.file("old.jpg"), {1, 2, 3});
+  std::filesystem::create_hard_link(folder.file("a.jpg"), folder.file("hard.jpg"));
+  std::filesystem::create_symlink("a.jpg", folder.file("soft.jpg"));
+}
+
+// The text with every "{dir}/" standing for the folder.
+std::string InFolder(const TemporaryFolder& folder, std::string text) {
+  const std::string dir = folder.file("");
+  for (auto at = text.find("{dir}/"); at != std::string::npos; at = text.find("{dir}/", at)) {
+    text.replace(at, 6, dir);
+  }
+  return text;
+}
+
 TEST_F(SheetCommandTest, CommandLinesAndTheirOutcomes) {
   const std::string tryHelp = "Try 'tavistry-sheet --help' for more information.\n";
-  const std::string sameFile = "; give --force to replace it\n";
+  const auto isPicture = [](const std::string& output, const std::string& picture) {
+    return "tavistry-sheet: the output " + output + " is the picture " + picture +
+           "; give --force to replace it\n";
+  };
   const CommandCase cases[] = {
       // The help: asked for, on standard output; or as the error of a bare run.
       {{}, 2, "Usage: tavistry-sheet [OPTION]... -o OUTPUT PICTURE...\n", "", ""},
@@ -122,27 +142,27 @@ TEST_F(SheetCommandTest, CommandLinesAndTheirOutcomes) {
       // An output that is one of the pictures, however either is spelled.
       {{"-o", "{dir}/a.jpg", "{dir}/b.jpg", "{dir}/a.jpg"},
        2,
-       "tavistry-sheet: the output {dir}/a.jpg is the picture {dir}/a.jpg" + sameFile,
+       isPicture("{dir}/a.jpg", "{dir}/a.jpg"),
        "",
        ""},
       {{"-o", "{dir}/./a.jpg", "{dir}/a.jpg"},
        2,
-       "tavistry-sheet: the output {dir}/./a.jpg is the picture {dir}/a.jpg" + sameFile,
+       isPicture("{dir}/./a.jpg", "{dir}/a.jpg"),
        "",
        ""},
       {{"-o", "{dir}/hard.jpg", "{dir}/a.jpg"},
        2,
-       "tavistry-sheet: the output {dir}/hard.jpg is the picture {dir}/a.jpg" + sameFile,
+       isPicture("{dir}/hard.jpg", "{dir}/a.jpg"),
        "",
        ""},
       {{"-o", "{dir}/soft.jpg", "{dir}/a.jpg"},
        2,
-       "tavistry-sheet: the output {dir}/soft.jpg is the picture {dir}/a.jpg" + sameFile,
+       isPicture("{dir}/soft.jpg", "{dir}/a.jpg"),
        "",
        ""},
       {{"-o", "{dir}/a.jpg", "{dir}/soft.jpg"},
        2,
-       "tavistry-sheet: the output {dir}/a.jpg is the picture {dir}/soft.jpg" + sameFile,
+       isPicture("{dir}/a.jpg", "{dir}/soft.jpg"),
        "",
        ""},
       {{"--force", "-o", "{dir}/a.jpg", "{dir}/a.jpg", "{dir}/b.jpg"},
@@ -180,31 +200,19 @@ TEST_F(SheetCommandTest, CommandLinesAndTheirOutcomes) {
   };
   for (const CommandCase& c : cases) {
     const TemporaryFolder folder;
-    const std::string dir = folder.file("");
-    const auto expand = [&dir](std::string text) {
-      for (std::size_t at = text.find("{dir}/"); at != std::string::npos;
-           at = text.find("{dir}/", at + dir.size())) {
-        text.replace(at, 6, dir);
-      }
-      return text;
-    };
-    WriteBytes(folder.file("a.jpg"), EncodeJpeg(PatternBitmap(60, 40, 7), 90));
-    WriteBytes(folder.file("b.jpg"), EncodeJpeg(PatternBitmap(50, 70, 8), 90));
-    WriteBytes(folder.file("old.jpg"), {1, 2, 3});
-    std::filesystem::create_hard_link(folder.file("a.jpg"), folder.file("hard.jpg"));
-    std::filesystem::create_symlink("a.jpg", folder.file("soft.jpg"));
+    FillCaseFolder(folder);
     const std::map<std::string, std::vector<std::uint8_t>> before = Contents(folder);
 
     std::vector<std::string> arguments;
     std::string shown;
     for (const std::string& argument : c.arguments) {
-      arguments.push_back(expand(argument));
+      arguments.push_back(InFolder(folder, argument));
       shown += " " + argument;
     }
     SCOPED_TRACE("tavistry-sheet" + shown);
     const CommandResult run = Command(arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError;
-    ExpectStartsWith(run.standardError, expand(c.standardError));
+    ExpectStartsWith(run.standardError, InFolder(folder, c.standardError));
     const std::vector<std::uint8_t> output = StandardOutput();
     ExpectStartsWith(std::string(output.begin(), output.end()), c.standardOutput);
     if (c.written.empty()) {
