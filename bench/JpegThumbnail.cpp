@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "imaging/Fitting.h"
-#include "imaging/Picture.h"
+#include "imaging/decode/Picture.h"
+#include "imaging/fitting/Fitting.h"
 
 namespace {
 

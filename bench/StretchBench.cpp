@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "imaging/Bitmap.h"
-#include "imaging/StretchUtils.h"
+#include "imaging/bitmap/Bitmap.h"
+#include "imaging/resample/StretchUtils.h"
 
 namespace tavistry {
 namespace {

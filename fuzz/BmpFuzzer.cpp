@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "imaging/BmpDecoder.h"
 #include "imaging/ImagingError.h"
+#include "imaging/decode/BmpDecoder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "imaging/ImagingError.h"
-#include "imaging/JpegPicture.h"
+#include "imaging/decode/JpegPicture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "imaging/ImagingError.h"
-#include "imaging/PngDecoder.h"
+#include "imaging/decode/PngDecoder.h"
 
 namespace {
 

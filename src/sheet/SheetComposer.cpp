@@ -6,9 +6,9 @@
 #include <limits>
 #include <new>
 
-#include "imaging/Fitting.h"
-#include "imaging/Picture.h"
-#include "imaging/StretchUtils.h"
+#include "imaging/decode/Picture.h"
+#include "imaging/fitting/Fitting.h"
+#include "imaging/resample/StretchUtils.h"
 #include "sheet/SheetDrawing.h"
 
 namespace tavistry {

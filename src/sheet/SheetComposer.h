@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "imaging/Bitmap.h"
+#include "imaging/bitmap/Bitmap.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/SlotPicture.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "imaging/Fitting.h"
+#include "imaging/fitting/Fitting.h"
 
 namespace tavistry {
 namespace {

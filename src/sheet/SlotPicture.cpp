@@ -2,9 +2,9 @@
 // the decode scale is changed, then the thumbnail is made from a reduced decode.
 #include "sheet/SlotPicture.h"
 
-#include "imaging/Fitting.h"
-#include "imaging/Picture.h"
-#include "imaging/StretchUtils.h"
+#include "imaging/decode/Picture.h"
+#include "imaging/fitting/Fitting.h"
+#include "imaging/resample/StretchUtils.h"
 
 namespace tavistry {
 namespace {

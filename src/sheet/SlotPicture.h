@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "imaging/Bitmap.h"
+#include "imaging/bitmap/Bitmap.h"
 
 namespace tavistry {
 

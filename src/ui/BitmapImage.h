@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "imaging/Bitmap.h"
+#include "imaging/bitmap/Bitmap.h"
 
 namespace tavistry {
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <new>
 
-#include "imaging/JpegPreview.h"
+#include "imaging/decode/JpegPreview.h"
 #include "ui/BitmapImage.h"
 #include "ui/Glyphs.h"
 #include "ui/WindowFont.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "NamedFile.h"
-#include "imaging/PixelFormat.h"
-#include "imaging/Rgb.h"
+#include "imaging/bitmap/PixelFormat.h"
+#include "imaging/bitmap/Rgb.h"
 
 namespace tavistry::fixtures {
 

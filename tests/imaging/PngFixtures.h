@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "NamedFile.h"
-#include "imaging/Rgb.h"
+#include "imaging/bitmap/Rgb.h"
 
 namespace tavistry::fixtures {
 

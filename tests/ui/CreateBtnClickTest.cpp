@@ -24,7 +24,7 @@
 #include "ScriptedDialogProvider.h"
 #include "UiFixtures.h"
 #include "cli/SheetCommand.h"
-#include "imaging/JpegPreview.h"
+#include "imaging/decode/JpegPreview.h"
 #include "ui/BitmapImage.h"
 #include "ui/LocalSizeCaption.h"
 #include "ui/MainFrm.h"

@@ -19,7 +19,7 @@
 #include "../QtTestPrinters.h"
 #include "ScriptedDialogProvider.h"
 #include "UiFixtures.h"
-#include "imaging/Picture.h"
+#include "imaging/decode/Picture.h"
 #include "ui/BitmapImage.h"
 
 namespace tavistry {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "PreviewAnswer.h"
-#include "imaging/JpegPreview.h"
+#include "imaging/decode/JpegPreview.h"
 #include "sheet/JpegWriter.h"
 #include "ui/BitmapImage.h"
 

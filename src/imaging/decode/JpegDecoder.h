@@ -1,0 +1,37 @@
+// Reading a JPEG file's header, and decoding its pixels at full size or at
+// 1/2, 1/4 or 1/8 of it with libjpeg's default parameters.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "imaging/bitmap/Bitmap.h"
+#include "imaging/decode/JpegScale.h"
+
+namespace tavistry {
+
+// What the frame header tells without decoding any pixels.
+struct JpegHeader {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool grayscale = false;
+  bool progressive = false;
+};
+
+// Throws ImagingError "JPEG エラー #%d" when libjpeg rejects the header (a
+// zero-byte file included: libjpeg's empty-input error).
+JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file);
+
+// The size of one side decoded at scale: ceil(side / n), as libjpeg computes it.
+std::int32_t ScaledSide(std::int32_t side, JpegScale scale);
+
+// Decodes file at scale. Grayscale files give an 8-bit bitmap through libjpeg's
+// one-pass quantiser (236 levels, Floyd-Steinberg) with the quantiser's gray
+// table; four-component files (CMYK, YCCK) are converted to red, green and
+// blue; every other file gives 24-bit blue, green, red. A file that is cut
+// short decodes as far as libjpeg gets. Throws ImagingError
+// "JPEG エラー #%d" for what libjpeg rejects, std::bad_alloc when the pixels
+// would not fit the decode budget or memory.
+Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale);
+
+}  // namespace tavistry

@@ -1,0 +1,45 @@
+// A JPEG picture's life: header parsed at load, pixels decoded lazily and at
+// most once per scale.
+#include "imaging/decode/JpegPicture.h"
+
+#include <utility>
+
+namespace tavistry {
+
+JpegPicture::JpegPicture(FileBytes file) : file_(std::move(file)) {
+  if (!file_.empty())
+    header_ = ReadJpegHeader(file_);
+}
+
+std::int32_t JpegPicture::width() const {
+  return decoded_ ? decoded_->width() : scaledSide(header_.width);
+}
+
+std::int32_t JpegPicture::height() const {
+  return decoded_ ? decoded_->height() : scaledSide(header_.height);
+}
+
+std::int32_t JpegPicture::scaledSide(std::int32_t side) const {
+  if (scale_ == JpegScale::Full)
+    return side;
+  // Scaling needs the header; for a zero-byte file libjpeg reports the empty
+  // input, which is the failure a reduced size of such a file gives.
+  if (file_.empty())
+    ReadJpegHeader(file_);
+  return ScaledSide(side, scale_);
+}
+
+void JpegPicture::setScale(JpegScale scale) noexcept {
+  if (scale == scale_)
+    return;
+  scale_ = scale;
+  decoded_.reset();
+}
+
+const Bitmap& JpegPicture::pixels() {
+  if (!decoded_)
+    decoded_ = DecodeJpeg(file_, scale_);
+  return *decoded_;
+}
+
+}  // namespace tavistry

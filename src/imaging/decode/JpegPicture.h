@@ -1,0 +1,45 @@
+// A JPEG picture: the whole file in memory with its parsed header, a decode
+// scale, and the pixels decoded at that scale once they are first needed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "imaging/bitmap/Bitmap.h"
+#include "imaging/decode/JpegDecoder.h"
+#include "imaging/decode/JpegScale.h"
+#include "imaging/io/FileContents.h"
+
+namespace tavistry {
+
+class JpegPicture {
+ public:
+  // Takes the file's bytes and parses the header; a zero-byte file is kept
+  // as a 0 x 0 picture. Throws ImagingError "JPEG エラー #%d" for a header that
+  // libjpeg rejects.
+  explicit JpegPicture(FileBytes file);
+
+  // The size at the current scale, from the header alone. A zero-byte file has
+  // no size at a reduced scale: asking throws libjpeg's empty-input error.
+  std::int32_t width() const;
+  std::int32_t height() const;
+  bool grayscale() const noexcept { return header_.grayscale; }
+
+  JpegScale scale() const noexcept { return scale_; }
+  // A different scale discards the pixels decoded so far.
+  void setScale(JpegScale scale) noexcept;
+
+  // The pixels at the current scale, decoded on the first call after a scale
+  // change and kept. Throws what DecodeJpeg throws.
+  const Bitmap& pixels();
+
+ private:
+  std::int32_t scaledSide(std::int32_t side) const;
+
+  FileBytes file_;
+  JpegHeader header_;
+  JpegScale scale_ = JpegScale::Full;
+  std::optional<Bitmap> decoded_;
+};
+
+}  // namespace tavistry

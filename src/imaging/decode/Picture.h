@@ -1,0 +1,48 @@
+// A picture loaded from a file, its decoder chosen by the file name's
+// extension: JPEG (header parsed at load, pixels decoded on copy at the chosen
+// scale), BMP and PNG (decoded at load), icons and metafiles (size only).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "imaging/bitmap/Bitmap.h"
+#include "imaging/decode/JpegScale.h"
+
+namespace tavistry {
+
+class Picture {
+ public:
+  Picture();
+  ~Picture();
+  Picture(Picture&&) noexcept;
+  Picture& operator=(Picture&&) noexcept;
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  // Loads the file (a UTF-8 path). On failure throws ImagingError (or
+  // std::bad_alloc) and keeps the previous content.
+  void loadFromFile(const std::string& path);
+
+  // The reported size; for a JPEG at a reduced scale ceil(size / n). May throw
+  // for a zero-byte JPEG at a reduced scale.
+  std::int32_t width() const;
+  std::int32_t height() const;
+
+  bool isJpeg() const noexcept;
+  JpegScale decodeScale() const noexcept;
+  // JPEG only (ignored otherwise); a change discards the decoded pixels.
+  void setDecodeScale(JpegScale scale);
+
+  // Copies the picture into destination: size, pixels, colour table and
+  // transparency key. A JPEG decodes here, at most once per scale. Throws
+  // ImagingError for pictures that have no pixels to give (icons, metafiles).
+  void copyTo(Bitmap& destination);
+
+ private:
+  class Content;
+  std::unique_ptr<Content> content_;
+};
+
+}  // namespace tavistry

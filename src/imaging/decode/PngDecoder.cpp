@@ -1,0 +1,394 @@
+// PNG decoding: our chunk walk checks the header and picks the chunks that
+// matter, libpng inflates and unfilters them straight into the Bitmap's rows,
+// and the colour type's natural layout is kept (see DecodePng's contract).
+#include "imaging/decode/PngDecoder.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <csetjmp>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "imaging/ImagingError.h"
+#include "imaging/decode/PngChunkScan.h"
+#include "imaging/decode/PngErrorTexts.h"
+
+namespace tavistry {
+namespace {
+
+enum ColourType : std::uint8_t { kGray = 0, kRgb = 2, kIndexed = 3, kGrayAlpha = 4, kRgbAlpha = 6 };
+
+// Deflate turns one bit pattern of at least two bits into at most 258 bytes, so
+// no stream inflates more than 1032-fold. A header announcing more pixel bytes
+// than the image data could ever give is damaged, and is refused before any
+// memory is set aside for it.
+constexpr std::uint64_t kDeflateMaxExpansion = 1032;
+constexpr std::uint64_t kDeflateSlackBytes = 1032;
+
+// Only PLTE, tRNS and slices of IDAT are ever buffered by libpng here.
+constexpr png_alloc_size_t kLargestBufferedChunk = 1 << 20;
+
+[[noreturn]] void FailRead() {
+  throw ImagingError(png_error_text::kReadError);
+}
+
+// --- The byte stream libpng reads: the chunks we kept, re-framed ---------------
+
+// Hands libpng the signature, the header (with method 1 turned into 0, which
+// libpng knows), the kept chunks and a closing IEND. Checksums are written as
+// zeros because libpng is told not to verify them.
+class PngFeed {
+ public:
+  explicit PngFeed(const PngChunkScan& scan) {
+    frames_.reserve(scan.pixelChunks.size() + 2);
+    Append(kSignature);
+    AppendChunk(kPngIhdr, HeaderPayload(scan.header));
+    for (const PngChunk& chunk : scan.pixelChunks)
+      AppendChunk(chunk.type, chunk.payload);
+    AppendChunk(kPngIend, {});
+  }
+
+  // Copies the next `length` bytes; false when the stream has fewer left.
+  bool read(std::uint8_t* out, std::size_t length) noexcept {
+    while (length > 0) {
+      if (segment_ == segments_.size())
+        return false;
+      const std::span<const std::uint8_t> current = segments_[segment_];
+      const std::size_t count = std::min(length, current.size() - offsetInSegment_);
+      std::memcpy(out, current.data() + offsetInSegment_, count);
+      out += count;
+      length -= count;
+      offsetInSegment_ += count;
+      if (offsetInSegment_ == current.size()) {
+        ++segment_;
+        offsetInSegment_ = 0;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                          '\r', '\n', 0x1A, '\n'};
+  static constexpr std::array<std::uint8_t, 4> kZeroCrc{};
+  using Frame = std::array<std::uint8_t, 8>;
+
+  std::span<const std::uint8_t> HeaderPayload(const PngHeader& header) {
+    auto& bytes = headerPayload_;
+    StoreBigEndian32(bytes.data(), header.width);
+    StoreBigEndian32(bytes.data() + 4, header.height);
+    bytes[8] = header.bitDepth;
+    bytes[9] = header.colourType;
+    bytes[10] = 0;  // compression method: 1 is read as 0
+    bytes[11] = 0;  // filter method: 1 is read as 0
+    bytes[12] = header.interlaceMethod;
+    return bytes;
+  }
+
+  void AppendChunk(std::uint32_t type, std::span<const std::uint8_t> payload) {
+    Frame& frame = frames_.emplace_back();
+    StoreBigEndian32(frame.data(), static_cast<std::uint32_t>(payload.size()));
+    StoreBigEndian32(frame.data() + 4, type);
+    Append(frame);
+    Append(payload);
+    Append(kZeroCrc);
+  }
+
+  void Append(std::span<const std::uint8_t> bytes) {
+    if (!bytes.empty())
+      segments_.push_back(bytes);
+  }
+
+  static void StoreBigEndian32(std::uint8_t* out, std::uint32_t value) {
+    for (int i = 3; i >= 0; --i, value >>= 8)
+      out[i] = static_cast<std::uint8_t>(value);
+  }
+
+  std::array<std::uint8_t, 13> headerPayload_{};
+  std::vector<Frame> frames_;  // reserved up front: segments point into it
+  std::vector<std::span<const std::uint8_t>> segments_;
+  std::size_t segment_ = 0;
+  std::size_t offsetInSegment_ = 0;
+};
+
+// --- libpng's callbacks: C frames in between, so nothing here may throw ---------
+
+[[noreturn]] void OnLibpngError(png_structp png, png_const_charp /*message*/) {
+  png_longjmp(png, 1);
+}
+
+void OnLibpngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+void ReadFromFeed(png_structp png, png_bytep out, std::size_t length) {
+  auto* feed = static_cast<PngFeed*>(png_get_io_ptr(png));
+  if (!feed->read(out, length))
+    png_error(png, "unexpected end of data");
+}
+
+// Settings that hold for the whole read; none of these calls can fail.
+void ConfigureReader(png_structp png) {
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // our own check bounds sizes
+  png_set_chunk_malloc_max(png, kLargestBufferedChunk);
+  png_set_benign_errors(png, 1);
+}
+
+// Owns libpng's read and info structures.
+class LibpngReader {
+ public:
+  explicit LibpngReader(PngFeed& feed) {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnLibpngError, OnLibpngWarning);
+    if (png_ == nullptr)
+      throw std::bad_alloc();
+    info_ = png_create_info_struct(png_);
+    if (info_ == nullptr) {
+      png_destroy_read_struct(&png_, nullptr, nullptr);
+      throw std::bad_alloc();
+    }
+    png_set_read_fn(png_, &feed, ReadFromFeed);
+    ConfigureReader(png_);
+  }
+  ~LibpngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  LibpngReader(const LibpngReader&) = delete;
+  LibpngReader& operator=(const LibpngReader&) = delete;
+
+  png_structp png() const { return png_; }
+  png_infop info() const { return info_; }
+
+ private:
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+// What the header and the transparency chunk say, copied out of libpng.
+struct PngTraits {
+  int bitDepth = 0;
+  int colourType = 0;
+  std::vector<Rgb> palette;
+  std::vector<std::uint8_t> paletteAlpha;  // tRNS of an indexed file
+  std::optional<png_color_16> trnsColour;  // tRNS of a gray or RGB file
+};
+
+PngTraits ReadTraits(png_structp png, png_infop info, const PngHeader& header) {
+  PngTraits traits;
+  traits.bitDepth = header.bitDepth;
+  traits.colourType = header.colourType;
+  png_colorp palette = nullptr;
+  int paletteSize = 0;
+  if (png_get_PLTE(png, info, &palette, &paletteSize) & PNG_INFO_PLTE) {
+    for (int i = 0; i < std::min(paletteSize, 256); ++i) {
+      traits.palette.push_back({palette[i].red, palette[i].green, palette[i].blue});
+    }
+  }
+  png_bytep alpha = nullptr;
+  int alphaCount = 0;
+  png_color_16p colour = nullptr;
+  if (png_get_tRNS(png, info, &alpha, &alphaCount, &colour) & PNG_INFO_tRNS) {
+    if (traits.colourType == kIndexed) {
+      if (alpha != nullptr)
+        traits.paletteAlpha.assign(alpha, alpha + std::clamp(alphaCount, 0, 256));
+    } else if (colour != nullptr) {
+      traits.trnsColour = *colour;
+    }
+  }
+  return traits;
+}
+
+void SetUpTransforms(png_structp png, int colourType, int bitDepth) {
+  if (bitDepth == 16)
+    png_set_strip_16(png);  // keeps the high byte
+  if ((colourType & PNG_COLOR_MASK_ALPHA) != 0)
+    png_set_strip_alpha(png);
+  if (colourType == kRgb || colourType == kRgbAlpha)
+    png_set_bgr(png);
+  png_set_interlace_handling(png);
+}
+
+// Everything that may longjmp happens inside the next three functions, whose
+// frames hold no objects with destructors.
+bool ReadInfoGuarded(png_structp png, png_infop info) noexcept {
+  if (setjmp(png_jmpbuf(png)))
+    return false;
+  png_read_info(png, info);
+  return true;
+}
+
+bool UpdateInfoGuarded(png_structp png, png_infop info, int colourType, int bitDepth,
+                       std::size_t& rowBytes) noexcept {
+  if (setjmp(png_jmpbuf(png)))
+    return false;
+  SetUpTransforms(png, colourType, bitDepth);
+  png_read_update_info(png, info);
+  rowBytes = png_get_rowbytes(png, info);
+  return true;
+}
+
+bool ReadRowsGuarded(png_structp png, png_bytepp rows) noexcept {
+  if (setjmp(png_jmpbuf(png)))
+    return false;
+  png_read_image(png, rows);
+  return true;
+}
+
+// --- From libpng's results to our Bitmap ---------------------------------------
+
+// 2-bit pictures are held at 4 bits per pixel; everything else keeps its depth,
+// except that 16-bit samples give their high byte.
+PixelFormat FormatFor(int colourType, int bitDepth) {
+  if (colourType == kRgb || colourType == kRgbAlpha)
+    return PixelFormat::Bgr24;
+  if (bitDepth == 1)
+    return PixelFormat::Indexed1;
+  if (bitDepth == 2 || bitDepth == 4)
+    return PixelFormat::Indexed4;
+  return PixelFormat::Indexed8;
+}
+
+// A gray sample of `bitDepth` bits as an 8-bit level: 0 stays 0 and the
+// largest sample becomes 255 (2 bits: x 85, 4 bits: x 17).
+std::uint8_t GrayLevel(unsigned sample, int bitDepth) {
+  const unsigned largest = (1u << bitDepth) - 1;
+  return static_cast<std::uint8_t>(sample * 255 / largest);
+}
+
+std::vector<Rgb> GrayTable(int bitDepth) {
+  const int depth = std::min(bitDepth, 8);  // 16-bit files are read at 8 bits
+  std::vector<Rgb> table(std::size_t{1} << depth);
+  for (unsigned i = 0; i < table.size(); ++i) {
+    const std::uint8_t level = GrayLevel(i, depth);
+    table[i] = {level, level, level};
+  }
+  return table;
+}
+
+// A sample as it decodes at 8 bits, or nothing when the value lies outside the
+// bit depth (a key no pixel can have).
+std::optional<std::uint8_t> DecodedSample(unsigned value, int bitDepth) {
+  if (bitDepth == 16)
+    return static_cast<std::uint8_t>(value >> 8);
+  if (value >= (1u << bitDepth))
+    return std::nullopt;
+  return GrayLevel(value, bitDepth);
+}
+
+// The colour key a tRNS chunk gives, when it gives one.
+std::optional<Rgb> TransparencyKey(const PngTraits& traits) {
+  if (traits.colourType == kGray && traits.trnsColour) {
+    const auto level = DecodedSample(traits.trnsColour->gray, traits.bitDepth);
+    if (!level)
+      return std::nullopt;
+    return Rgb{*level, *level, *level};
+  }
+  if (traits.colourType == kRgb && traits.trnsColour) {
+    const auto red = DecodedSample(traits.trnsColour->red, traits.bitDepth);
+    const auto green = DecodedSample(traits.trnsColour->green, traits.bitDepth);
+    const auto blue = DecodedSample(traits.trnsColour->blue, traits.bitDepth);
+    if (!red || !green || !blue)
+      return std::nullopt;
+    return Rgb{*red, *green, *blue};
+  }
+  if (traits.colourType == kIndexed) {
+    // Only a table with one fully transparent entry and every other entry fully
+    // opaque (entries past the table count as opaque) works as a key.
+    int transparentIndex = -1;
+    for (std::size_t i = 0; i < traits.paletteAlpha.size(); ++i) {
+      const std::uint8_t alpha = traits.paletteAlpha[i];
+      if (alpha == 255)
+        continue;
+      if (alpha != 0 || transparentIndex >= 0)
+        return std::nullopt;
+      transparentIndex = static_cast<int>(i);
+    }
+    if (transparentIndex < 0 ||
+        static_cast<std::size_t>(transparentIndex) >= traits.palette.size()) {
+      return std::nullopt;
+    }
+    return traits.palette[static_cast<std::size_t>(transparentIndex)];
+  }
+  return std::nullopt;
+}
+
+// Pixel bytes of the image data at its stored depth, a lower bound of what the
+// stream must inflate to (filter bytes and interlacing only add to it).
+std::uint64_t StoredPixelBytes(const PngHeader& header) {
+  const int channels = header.colourType == kRgb         ? 3
+                       : header.colourType == kRgbAlpha  ? 4
+                       : header.colourType == kGrayAlpha ? 2
+                                                         : 1;
+  const std::uint64_t rowBits = std::uint64_t{header.width} * channels * header.bitDepth;
+  return (rowBits + 7) / 8 * header.height;
+}
+
+void RequirePlausibleImageData(const PngChunkScan& scan) {
+  const std::uint64_t mostInflated =
+      scan.imageDataBytes * kDeflateMaxExpansion + kDeflateSlackBytes;
+  if (StoredPixelBytes(scan.header) > mostInflated)
+    FailRead();
+}
+
+// libpng packs 2-bit samples four to a byte; we hold them two to a byte.
+void Widen2BitRowsTo4Bits(Bitmap& bitmap) {
+  const auto packedBytes = (static_cast<std::size_t>(bitmap.width()) + 3) / 4;
+  std::vector<std::uint8_t> packed(packedBytes);
+  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    std::uint8_t* row = bitmap.row(y);
+    std::copy_n(row, packedBytes, packed.begin());
+    std::fill_n(row, (static_cast<std::size_t>(bitmap.width()) + 1) / 2, std::uint8_t{0});
+    for (std::int32_t x = 0; x < bitmap.width(); ++x) {
+      const unsigned sample = (packed[static_cast<std::size_t>(x) / 4] >> (6 - 2 * (x % 4))) & 3u;
+      row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? sample << 4 : sample);
+    }
+  }
+}
+
+}  // namespace
+
+Bitmap DecodePng(std::span<const std::uint8_t> file) {
+  const PngChunkScan scan = ScanPngChunks(file);
+  RequirePlausibleImageData(scan);
+
+  PngFeed feed(scan);
+  LibpngReader reader(feed);
+  if (!ReadInfoGuarded(reader.png(), reader.info()))
+    FailRead();
+  const PngTraits traits = ReadTraits(reader.png(), reader.info(), scan.header);
+  std::size_t rowBytes = 0;
+  if (!UpdateInfoGuarded(reader.png(), reader.info(), traits.colourType, traits.bitDepth,
+                         rowBytes)) {
+    FailRead();
+  }
+
+  const PixelFormat format = FormatFor(traits.colourType, traits.bitDepth);
+  Bitmap bitmap(static_cast<std::int32_t>(scan.header.width),
+                static_cast<std::int32_t>(scan.header.height), format, Bitmap::Fill::Zero);
+  // libpng's rows must fit in ours; they always do for the formats above.
+  if (rowBytes > bitmap.stride())
+    throw AssertionFailure();
+
+  std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height()));
+  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    rows[static_cast<std::size_t>(y)] = bitmap.row(y);
+  }
+  if (!ReadRowsGuarded(reader.png(), rows.data()))
+    FailRead();
+
+  if (traits.bitDepth == 2)
+    Widen2BitRowsTo4Bits(bitmap);
+  if (traits.colourType == kIndexed) {
+    bitmap.setColourTable(traits.palette);
+  } else if (IsIndexed(format)) {
+    bitmap.setColourTable(GrayTable(traits.bitDepth));
+  }
+  if (const auto key = TransparencyKey(traits)) {
+    bitmap.setTransparent(true);
+    bitmap.setTransparentColour(*key);
+  }
+  return bitmap;
+}
+
+}  // namespace tavistry

@@ -1,0 +1,435 @@
+// Area-average reduction along one axis (ReduceWidth, ReduceHeight): every
+// output pixel is the mean of the source pixels in its span, each weighted by
+// the part of it the span covers, in 16.16 fixed point.
+#include "imaging/resample/AreaReduce.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "imaging/resample/ExactDivider.h"
+#include "imaging/resample/StretchFixedPoint.h"
+#include "imaging/resample/StretchPasses.h"
+
+namespace tavistry::stretch {
+namespace {
+
+constexpr int kChannels = 3;
+constexpr std::int32_t kMaxPixelsPerSpan = 128;  // beyond it a 32-bit sum of 255s overflows
+constexpr std::int32_t kMaxSize32 = 32767;       // beyond it S·65536 leaves 32 bits
+
+// Where output pixel k takes its source pixels from: the pixel its span starts
+// in (with the part of it the span covers), the whole pixels after it, and the
+// pixel it ends in (with the part covered, 0 when the span ends on a pixel edge).
+struct ReduceSpan {
+  std::int32_t first;
+  std::int32_t firstWeight;  // 1 … 65536
+  std::int32_t wholeCount;
+  std::int32_t lastWeight;  // 0 … 65535, for pixel first + 1 + wholeCount
+};
+
+using SpanTable = std::pmr::vector<ReduceSpan>;
+
+SpanTable MakeSpanTable(std::int32_t sourceSize, std::int32_t destinationSize,
+                        std::pmr::memory_resource& workMemory) {
+  SpanTable spans(static_cast<std::size_t>(destinationSize), &workMemory);
+  SpanBoundary start = ReduceBoundary(0, sourceSize, destinationSize);
+  for (std::int32_t k = 0; k < destinationSize; ++k) {
+    const SpanBoundary end = ReduceBoundary(k + 1, sourceSize, destinationSize);
+    spans[static_cast<std::size_t>(k)] = {start.index, kFixedOne - start.fraction,
+                                          end.index - start.index - 1, end.fraction};
+    start = end;
+  }
+  return spans;
+}
+
+// Sums are 32-bit inside the limits and 64-bit beyond them; quotients are
+// taken by multiplication in the first case and by plain division in the second.
+template <typename Sum>
+struct Quotient;
+
+template <>
+struct Quotient<std::int32_t> {
+  explicit Quotient(std::int64_t scale) : divide(static_cast<std::uint32_t>(scale)) {}
+  std::uint8_t operator()(std::int32_t numerator) const {
+    return static_cast<std::uint8_t>(divide(static_cast<std::uint32_t>(numerator)));
+  }
+  ExactDivider divide;
+};
+
+template <>
+struct Quotient<std::int64_t> {
+  explicit Quotient(std::int64_t divisor) : scale(divisor) {}
+  std::uint8_t operator()(std::int64_t numerator) const {
+    return static_cast<std::uint8_t>(numerator / scale);
+  }
+  std::int64_t scale;
+};
+
+template <typename Sum>
+void StoreMeans(const Sum* numerators, std::uint8_t* out, std::size_t count,
+                const Quotient<Sum>& quotient) {
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = quotient(numerators[i]);
+}
+
+// The channel sums of `count` whole pixels, one pixel at a time: the reference
+// form, used where the fast form below does not apply.
+template <typename Sum>
+std::array<Sum, kChannels> SumPixels(const std::uint8_t* pixels, std::int32_t count) {
+  std::array<Sum, kChannels> sums{};
+  for (std::int32_t j = 0; j < count; ++j) {
+    for (int c = 0; c < kChannels; ++c)
+      sums[c] += pixels[kChannels * j + c];
+  }
+  return sums;
+}
+
+// Two whole pixels side by side in eight 16-bit lanes (blue, green, red, blue,
+// green, red and two lanes that are not used). 63 pairs of 255 still fit in a
+// lane, and inside the 32-bit limits a span has at most 127 whole pixels.
+using PixelPairLanes = std::uint16_t __attribute__((vector_size(16)));
+using EightBytes = std::uint8_t __attribute__((vector_size(8)));
+
+PixelPairLanes LoadPixelPair(const std::uint8_t* pixels) {
+  EightBytes bytes;
+  std::memcpy(&bytes, pixels, sizeof bytes);
+  return __builtin_convertvector(bytes, PixelPairLanes);
+}
+
+// The same sums as SumPixels, two pixels per vector addition. Each load reads
+// eight bytes for six, so the two bytes after the run must be readable: true
+// for every span but the last, which ends in a partial or further pixel.
+std::array<std::int32_t, kChannels> SumPixelsInPairs(const std::uint8_t* pixels,
+                                                     std::int32_t count) {
+  PixelPairLanes pairs{};
+  std::int32_t j = 0;
+  for (; j + 2 <= count; j += 2)
+    pairs += LoadPixelPair(pixels + kChannels * j);
+  std::array<std::int32_t, kChannels> sums = {pairs[0] + pairs[3], pairs[1] + pairs[4],
+                                              pairs[2] + pairs[5]};
+  if (j < count) {
+    for (int c = 0; c < kChannels; ++c)
+      sums[c] += pixels[kChannels * j + c];
+  }
+  return sums;
+}
+
+// Sum of one span's pixels with their weights, plus the rounding term.
+template <typename Sum>
+void SpanSums(const std::uint8_t* pixel, const ReduceSpan& span,
+              const std::array<Sum, kChannels>& whole, Sum half, Sum* out) {
+  const std::uint8_t* last = pixel + static_cast<std::ptrdiff_t>(kChannels) * (span.wholeCount + 1);
+  for (int c = 0; c < kChannels; ++c) {
+    Sum value = Sum{span.firstWeight} * pixel[c] + (whole[c] << kFixedShift) + half;
+    if (span.lastWeight != 0)
+      value += Sum{span.lastWeight} * last[c];
+    out[c] = value;
+  }
+}
+
+// One row of ReduceWidth: the weighted sums of every span, plus the rounding
+// term, into numerators; then the quotients into the destination row.
+template <typename Sum>
+void ReduceRow(const std::uint8_t* source, std::uint8_t* destination, const SpanTable& spans,
+               Sum half, const Quotient<Sum>& quotient, Sum* numerators) {
+  const std::size_t lastSpan = spans.size() - 1;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const ReduceSpan& span = spans[k];
+    const std::uint8_t* pixel = source + static_cast<std::ptrdiff_t>(kChannels) * span.first;
+    std::array<Sum, kChannels> whole;
+    if constexpr (std::is_same_v<Sum, std::int32_t>) {
+      whole = k < lastSpan ? SumPixelsInPairs(pixel + kChannels, span.wholeCount)
+                           : SumPixels<Sum>(pixel + kChannels, span.wholeCount);
+    } else {
+      whole = SumPixels<Sum>(pixel + kChannels, span.wholeCount);
+    }
+    SpanSums(pixel, span, whole, half, numerators + kChannels * k);
+  }
+  StoreMeans(numerators, destination, kChannels * spans.size(), quotient);
+}
+
+// Eight rows at a time: the block is transposed so that each byte column
+// (one channel of one pixel in eight rows) is one 8-lane vector, and the spans
+// then add whole columns. Same sums as ReduceRow, row by row, to the bit.
+constexpr int kBlockRows = 8;
+// Eight 32-bit lanes are passed between these internal, inlined helpers only,
+// so how a 32-byte vector would cross a call without AVX is of no concern.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using BlockLanes16 = std::uint16_t __attribute__((vector_size(2 * kBlockRows)));
+using BlockLanes32 = std::uint32_t __attribute__((vector_size(4 * kBlockRows)));
+
+// columns[i · 8 + r] = rows[r][i] for the first `bytes` bytes of every row,
+// widened to 16 bits on the way so that the spans add columns as they are.
+void TransposeBlock(const std::uint8_t* const* rows, std::size_t bytes, std::uint16_t* columns) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes of eight rows in three rounds of interleaving: bytes, then
+  // pairs, then quadruples; each result holds two whole columns.
+  for (; i + 16 <= bytes; i += 16) {
+    __m128i a[kBlockRows];
+    for (int r = 0; r < kBlockRows; ++r) {
+      a[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + i));
+    }
+    __m128i b[kBlockRows];
+    for (int r = 0; r < kBlockRows; r += 2) {
+      b[r] = _mm_unpacklo_epi8(a[r], a[r + 1]);
+      b[r + 1] = _mm_unpackhi_epi8(a[r], a[r + 1]);
+    }
+    __m128i c[kBlockRows];
+    for (int h = 0; h < 2; ++h) {  // rows 0-3, rows 4-7
+      c[4 * h + 0] = _mm_unpacklo_epi16(b[4 * h + 0], b[4 * h + 2]);
+      c[4 * h + 1] = _mm_unpackhi_epi16(b[4 * h + 0], b[4 * h + 2]);
+      c[4 * h + 2] = _mm_unpacklo_epi16(b[4 * h + 1], b[4 * h + 3]);
+      c[4 * h + 3] = _mm_unpackhi_epi16(b[4 * h + 1], b[4 * h + 3]);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    __m128i* out = reinterpret_cast<__m128i*>(columns + i * kBlockRows);
+    for (int q = 0; q < 4; ++q) {
+      const __m128i low = _mm_unpacklo_epi32(c[q], c[4 + q]);   // columns 4q and 4q + 1
+      const __m128i high = _mm_unpackhi_epi32(c[q], c[4 + q]);  // columns 4q + 2 and 4q + 3
+      _mm_storeu_si128(out + 4 * q + 0, _mm_unpacklo_epi8(low, zero));
+      _mm_storeu_si128(out + 4 * q + 1, _mm_unpackhi_epi8(low, zero));
+      _mm_storeu_si128(out + 4 * q + 2, _mm_unpacklo_epi8(high, zero));
+      _mm_storeu_si128(out + 4 * q + 3, _mm_unpackhi_epi8(high, zero));
+    }
+  }
+#endif
+  for (; i < bytes; ++i) {
+    for (int r = 0; r < kBlockRows; ++r)
+      columns[i * kBlockRows + r] = rows[r][i];
+  }
+}
+
+BlockLanes16 LoadColumn(const std::uint16_t* columns, std::size_t byteIndex) {
+  BlockLanes16 lanes;
+  std::memcpy(&lanes, columns + byteIndex * kBlockRows, sizeof lanes);
+  return lanes;
+}
+
+BlockLanes32 Widen(BlockLanes16 lanes) {
+  return __builtin_convertvector(lanes, BlockLanes32);
+}
+
+// weight · column in 32-bit lanes from two 16-bit products: the weight's low
+// byte and its high part (at most 256) times a value of at most 255 both fit
+// 16 bits, so weight · s = s · low + (s · high << 8) is exact.
+BlockLanes32 Weighted(BlockLanes16 column, std::int32_t weight) {
+  const BlockLanes16 low = column * static_cast<std::uint16_t>(weight & 0xFF);
+  const BlockLanes16 high = column * static_cast<std::uint16_t>(weight >> 8);
+  return Widen(low) + (Widen(high) << 8);
+}
+
+// The numerators of every span for eight rows: numerators[(3k + c) · 8 + r].
+void ReduceBlockColumns(const std::uint16_t* columns, const SpanTable& spans, std::uint32_t half,
+                        BlockLanes32* numerators) {
+  for (const ReduceSpan& span : spans) {
+    const std::size_t firstByte = static_cast<std::size_t>(kChannels) * span.first;
+    const std::size_t lastByte =
+        firstByte + static_cast<std::size_t>(kChannels) * (span.wholeCount + 1);
+    for (int c = 0; c < kChannels; ++c) {
+      BlockLanes16 whole{};
+      for (std::int32_t j = 1; j <= span.wholeCount; ++j) {
+        whole += LoadColumn(columns, firstByte + static_cast<std::size_t>(kChannels) * j + c);
+      }
+      BlockLanes32 total = (Widen(whole) << kFixedShift) + half;
+      total += Weighted(LoadColumn(columns, firstByte + c), span.firstWeight);
+      if (span.lastWeight != 0)
+        total += Weighted(LoadColumn(columns, lastByte + c), span.lastWeight);
+      *numerators++ = total;
+    }
+  }
+}
+
+// Block scratch: the transposed source rows, the numerators and the means.
+struct BlockWork {
+  BlockWork(std::size_t sourceBytes, std::size_t destinationBytes,
+            std::pmr::memory_resource& memory)
+      : columns(sourceBytes * kBlockRows, &memory),
+        numerators(destinationBytes, &memory),
+        means(destinationBytes * kBlockRows, &memory) {}
+  std::pmr::vector<std::uint16_t> columns;
+  std::pmr::vector<BlockLanes32> numerators;
+  std::pmr::vector<std::uint8_t> means;
+};
+
+void ReduceBlock(const Bitmap& source, Bitmap& destination, std::int32_t top,
+                 const SpanTable& spans, std::uint32_t half, const Quotient<std::int32_t>& quotient,
+                 BlockWork& work) {
+  const std::size_t sourceBytes = static_cast<std::size_t>(kChannels) * source.width();
+  const std::size_t destinationBytes = static_cast<std::size_t>(kChannels) * destination.width();
+  const std::uint8_t* rows[kBlockRows];
+  for (int r = 0; r < kBlockRows; ++r)
+    rows[r] = source.row(top + r);
+  TransposeBlock(rows, sourceBytes, work.columns.data());
+  ReduceBlockColumns(work.columns.data(), spans, half, work.numerators.data());
+  const auto* numerators = reinterpret_cast<const std::uint32_t*>(work.numerators.data());
+  std::uint8_t* means = work.means.data();
+  for (std::size_t i = 0; i < destinationBytes * kBlockRows; ++i) {
+    means[i] = static_cast<std::uint8_t>(quotient.divide(numerators[i]));
+  }
+  for (int r = 0; r < kBlockRows; ++r) {
+    std::uint8_t* out = destination.row(top + r);
+    for (std::size_t i = 0; i < destinationBytes; ++i)
+      out[i] = means[i * kBlockRows + r];
+  }
+}
+
+template <typename Sum>
+PassOutcome ReduceWidthWith(const Bitmap& source, Bitmap& destination,
+                            std::pmr::memory_resource& workMemory) {
+  const std::int32_t sourceSize = source.width();
+  const std::int32_t destinationSize = destination.width();
+  const std::size_t destinationBytes = static_cast<std::size_t>(kChannels) * destinationSize;
+  constexpr bool kBlocks = std::is_same_v<Sum, std::int32_t>;
+  const std::int32_t blockRows = kBlocks ? source.height() / kBlockRows * kBlockRows : 0;
+  SpanTable spans(&workMemory);
+  std::pmr::vector<Sum> numerators(&workMemory);
+  std::optional<BlockWork> blockWork;
+  try {
+    spans = MakeSpanTable(sourceSize, destinationSize, workMemory);
+    numerators.resize(destinationBytes);
+    if (blockRows > 0) {
+      blockWork.emplace(static_cast<std::size_t>(kChannels) * sourceSize, destinationBytes,
+                        workMemory);
+    }
+  } catch (const std::bad_alloc&) {
+    return PassOutcome::NoWorkMemory;
+  }
+  const ReduceDivisor divisor = ReduceDivisorFor(sourceSize, destinationSize);
+  const Quotient<Sum> quotient(divisor.scale);
+  if constexpr (kBlocks) {
+    for (std::int32_t top = 0; top < blockRows; top += kBlockRows) {
+      ReduceBlock(source, destination, top, spans, static_cast<std::uint32_t>(divisor.half),
+                  quotient, *blockWork);
+    }
+  }
+  for (std::int32_t y = blockRows; y < source.height(); ++y) {
+    ReduceRow(source.row(y), destination.row(y), spans, static_cast<Sum>(divisor.half), quotient,
+              numerators.data());
+  }
+  return PassOutcome::Completed;
+}
+
+// The sums of one output row of ReduceHeight, one per column and channel.
+template <typename Sum>
+void StartRows(Sum* sums, const std::uint8_t* row, Sum weight, std::size_t bytes) {
+  for (std::size_t b = 0; b < bytes; ++b)
+    sums[b] = weight * row[b];
+}
+
+template <typename Sum>
+void AddRow(Sum* sums, const std::uint8_t* row, Sum weight, std::size_t bytes) {
+  for (std::size_t b = 0; b < bytes; ++b)
+    sums[b] += weight * row[b];
+}
+
+template <typename Sum>
+void AddWholeRow(Sum* sums, const std::uint8_t* row, std::size_t bytes) {
+  for (std::size_t b = 0; b < bytes; ++b)
+    sums[b] += Sum{row[b]} << kFixedShift;
+}
+
+template <typename Sum>
+void StoreRowMeans(Sum* sums, Sum half, std::uint8_t* out, std::size_t bytes,
+                   const Quotient<Sum>& quotient) {
+  for (std::size_t b = 0; b < bytes; ++b)
+    out[b] = quotient(sums[b] + half);
+}
+
+template <typename Sum>
+PassOutcome ReduceHeightWith(const Bitmap& source, Bitmap& destination,
+                             std::pmr::memory_resource& workMemory) {
+  const std::int32_t sourceSize = source.height();
+  const std::int32_t destinationSize = destination.height();
+  const std::size_t bytes = static_cast<std::size_t>(kChannels) * source.width();
+  std::pmr::vector<Sum> sums(&workMemory);
+  try {
+    sums.resize(bytes);
+  } catch (const std::bad_alloc&) {
+    return PassOutcome::NoWorkMemory;
+  }
+  const ReduceDivisor divisor = ReduceDivisorFor(sourceSize, destinationSize);
+  const Quotient<Sum> quotient(divisor.scale);
+  const Sum half = static_cast<Sum>(divisor.half);
+
+  // Source rows are read top to bottom: a row in which a span boundary falls
+  // is added to both neighbouring output rows with its two parts.
+  std::int32_t current = 0;  // the row the span starts in
+  std::int32_t firstWeight = kFixedOne;
+  for (std::int32_t k = 0; k < destinationSize; ++k) {
+    StartRows(sums.data(), source.row(current), Sum{firstWeight}, bytes);
+    const SpanBoundary end = ReduceBoundary(k + 1, sourceSize, destinationSize);
+    for (std::int32_t j = current + 1; j < end.index; ++j)
+      AddWholeRow(sums.data(), source.row(j), bytes);
+    if (end.fraction != 0)
+      AddRow(sums.data(), source.row(end.index), Sum{end.fraction}, bytes);
+    StoreRowMeans(sums.data(), half, destination.row(k), bytes, quotient);
+    firstWeight = kFixedOne - end.fraction;
+    current = end.index;
+  }
+  return PassOutcome::Completed;
+}
+
+}  // namespace
+
+SpanBoundary ReduceBoundary(std::int32_t k, std::int32_t sourceSize, std::int32_t destinationSize) {
+  // A 64-bit product equals the 32-bit one inside the limits (k·S < 2^30 there)
+  // and stays exact beyond them.
+  const std::int64_t numerator = std::int64_t{k} * sourceSize;
+  const long double x =
+      static_cast<long double>(numerator) / static_cast<long double>(destinationSize);
+  const auto index = static_cast<std::int32_t>(x);
+  const auto fraction = static_cast<std::int32_t>((x - index) * kFixedOne);
+  return {index, fraction};
+}
+
+ReduceDivisor ReduceDivisorFor(std::int32_t sourceSize, std::int32_t destinationSize) {
+  const std::int64_t spanTimesD = std::int64_t{sourceSize} * kFixedOne;
+  const auto scale = static_cast<std::int64_t>(
+      static_cast<long double>(spanTimesD) / static_cast<long double>(destinationSize) + 0.5L);
+  return {scale, (scale + 1) / 2};
+}
+
+bool ReduceFitsIn32Bits(std::int32_t sourceSize, std::int32_t destinationSize) {
+  return sourceSize <= kMaxSize32 &&
+         std::int64_t{sourceSize} <= std::int64_t{kMaxPixelsPerSpan} * destinationSize;
+}
+
+PassOutcome RunReduceWidth(const Bitmap& source, Bitmap& destination, TStretchProgress progress,
+                           std::pmr::memory_resource& workMemory) {
+  CheckPassShapes(source, destination, /*widthAxis=*/true);
+  if (destination.width() >= source.width()) {
+    throw std::invalid_argument("ReduceWidth: needs destination width < source width");
+  }
+  ReportProgress(0, progress);
+  if (ReduceFitsIn32Bits(source.width(), destination.width())) {
+    return ReduceWidthWith<std::int32_t>(source, destination, workMemory);
+  }
+  return ReduceWidthWith<std::int64_t>(source, destination, workMemory);
+}
+
+PassOutcome RunReduceHeight(const Bitmap& source, Bitmap& destination, TStretchProgress progress,
+                            std::pmr::memory_resource& workMemory) {
+  CheckPassShapes(source, destination, /*widthAxis=*/false);
+  if (destination.height() >= source.height()) {
+    throw std::invalid_argument("ReduceHeight: needs destination height < source height");
+  }
+  ReportProgress(50, progress);
+  if (ReduceFitsIn32Bits(source.height(), destination.height())) {
+    return ReduceHeightWith<std::int32_t>(source, destination, workMemory);
+  }
+  return ReduceHeightWith<std::int64_t>(source, destination, workMemory);
+}
+
+}  // namespace tavistry::stretch

@@ -1,0 +1,358 @@
+// The picture object: choosing the kind by extension, reading files, the JPEG
+// kind's scales and copies, size-only kinds, and the failure texts.
+#include "imaging/decode/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "JpegFixtures.h"
+#include "ScratchDirectory.h"
+#include "imaging/ImagingError.h"
+#include "imaging/decode/JpegDecoder.h"
+
+namespace tavistry {
+namespace {
+
+using fixtures::JpegLayout;
+
+std::string LoadFailure(const std::string& path) {
+  Picture picture;
+  try {
+    picture.loadFromFile(path);
+  } catch (const ImagingError& error) {
+    return error.what();
+  }
+  return "(loaded)";
+}
+
+std::string CopyFailure(Picture& picture) {
+  Bitmap bitmap;
+  try {
+    picture.copyTo(bitmap);
+  } catch (const ImagingError& error) {
+    return error.what();
+  }
+  return "(copied)";
+}
+
+std::size_t OpenFileDescriptors() {
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+struct ExtensionCase {
+  const char* name;
+  bool loads;
+  const char* failure;  // when it does not load
+};
+
+class PictureExtension : public testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(PictureExtension, ChoosesTheKindByExtensionAlone) {
+  const ExtensionCase& c = GetParam();
+  const fixtures::ScratchDirectory directory;
+  std::filesystem::create_directory(directory.path("folder.jpg"));
+  const std::string path = directory.write(c.name, fixtures::MakeJpeg(20, 10, JpegLayout::Ycc420));
+  if (c.loads) {
+    Picture picture;
+    picture.loadFromFile(path);
+    EXPECT_TRUE(picture.isJpeg());
+    EXPECT_EQ(picture.width(), 20);
+  } else {
+    EXPECT_EQ(LoadFailure(path), c.failure);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureExtension,
+    testing::Values(ExtensionCase{"upper.JPG", true, ""}, ExtensionCase{"mixed.JpEg", true, ""},
+                    ExtensionCase{"写真 #1 (コピー) ü.jpg", true, ""},
+                    ExtensionCase{"two.dots.jpg", true, ""},
+                    ExtensionCase{"photo.Jpe", false, "拡張子 .Jpe の画像形式は処理できません"},
+                    ExtensionCase{"photo.gif", false, "拡張子 .gif の画像形式は処理できません"},
+                    ExtensionCase{"photo.JPG.txt", false, "拡張子 .txt の画像形式は処理できません"},
+                    ExtensionCase{"no-extension", false, "拡張子 . の画像形式は処理できません"},
+                    ExtensionCase{"trailing-dot.", false, "拡張子 . の画像形式は処理できません"},
+                    // A dot in a folder name is no extension.
+                    ExtensionCase{"folder.jpg/inside", false,
+                                  "拡張子 . の画像形式は処理できません"}));
+
+TEST(Picture, FileThatCannotBeOpenedIsNamedInTheError) {
+  const fixtures::ScratchDirectory directory;
+  const std::string missing = directory.path("missing.jpg");
+  EXPECT_EQ(LoadFailure(missing), "ファイル " + missing + " は開けません");
+  const std::string folder = directory.path("folder.png");
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(LoadFailure(folder), "ファイル " + folder + " は開けません");
+  // The extension is judged first, before the file is looked at.
+  EXPECT_EQ(LoadFailure(directory.path("missing.gif")), "拡張子 .gif の画像形式は処理できません");
+}
+
+TEST(Picture, FilesAreClosedWhenLoadingReturns) {
+  const fixtures::ScratchDirectory directory;
+  const std::string good = directory.write("good.jpg", fixtures::MakeJpeg(8, 8, JpegLayout::Gray));
+  const std::string bad = directory.write("bad.jpg", {1, 2, 3});
+  const std::size_t before = OpenFileDescriptors();
+  Picture picture;
+  picture.loadFromFile(good);
+  EXPECT_THROW(picture.loadFromFile(bad), ImagingError);
+  EXPECT_EQ(OpenFileDescriptors(), before);
+}
+
+TEST(Picture, PngContentNamedJpgFailsInTheJpegDecoder) {
+  const fixtures::ScratchDirectory directory;
+  const std::string path =
+      directory.write("really-a.jpg", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13});
+  EXPECT_EQ(LoadFailure(path), fixtures::JpegErrorText(JERR_NO_SOI));
+}
+
+TEST(Picture, FailedLoadKeepsThePreviousPicture) {
+  const fixtures::ScratchDirectory directory;
+  Picture picture;
+  picture.loadFromFile(directory.write("a.jpg", fixtures::MakeJpeg(30, 20, JpegLayout::Gray)));
+  EXPECT_THROW(picture.loadFromFile(directory.path("missing.jpg")), ImagingError);
+  EXPECT_THROW(picture.loadFromFile(directory.write("b.jpg", {0xFF, 0xD8})), ImagingError);
+  EXPECT_TRUE(picture.isJpeg());
+  EXPECT_EQ(picture.width(), 30);
+  EXPECT_EQ(picture.height(), 20);
+}
+
+TEST(Picture, EmptyObjectReportsNothingAndCopiesEmpty) {
+  Picture picture;
+  EXPECT_FALSE(picture.isJpeg());
+  EXPECT_EQ(picture.width(), 0);
+  Bitmap bitmap(3, 3);
+  picture.copyTo(bitmap);
+  EXPECT_TRUE(bitmap.empty());
+}
+
+TEST(Picture, JpegReportsScaledSizesAndCopiesEachScale) {
+  const fixtures::ScratchDirectory directory;
+  const auto file = fixtures::MakeJpeg(101, 43, JpegLayout::Progressive420);
+  Picture picture;
+  picture.loadFromFile(directory.write("p.jpeg", file));
+  EXPECT_EQ(picture.decodeScale(), JpegScale::Full);
+  for (const JpegScale scale :
+       {JpegScale::Eighth, JpegScale::Quarter, JpegScale::Half, JpegScale::Full}) {
+    picture.setDecodeScale(scale);
+    EXPECT_EQ(picture.decodeScale(), scale);
+    const std::int32_t reportedWidth = picture.width(), reportedHeight = picture.height();
+    EXPECT_EQ(reportedWidth, ScaledSide(101, scale));
+    EXPECT_EQ(reportedHeight, ScaledSide(43, scale));
+
+    Bitmap copy, again;
+    picture.copyTo(copy);
+    picture.copyTo(again);  // from the decoded pixels kept for this scale
+    EXPECT_EQ(copy.width(), reportedWidth);
+    EXPECT_EQ(copy.height(), reportedHeight);
+    EXPECT_EQ(picture.width(), reportedWidth);
+    const Bitmap expected = DecodeJpeg(file, scale);
+    for (std::int32_t y = 0; y < copy.height(); ++y) {
+      ASSERT_EQ(
+          0, std::memcmp(copy.row(y), expected.row(y), 3 * static_cast<std::size_t>(copy.width())));
+      ASSERT_EQ(0, std::memcmp(again.row(y), expected.row(y),
+                               3 * static_cast<std::size_t>(copy.width())));
+    }
+  }
+}
+
+TEST(Picture, GrayscaleJpegCopiesAsEightBitsWith236Levels) {
+  const fixtures::ScratchDirectory directory;
+  Picture picture;
+  picture.loadFromFile(directory.write("g.jpg", fixtures::MakeJpeg(24, 24, JpegLayout::Gray)));
+  Bitmap bitmap;
+  picture.copyTo(bitmap);
+  EXPECT_EQ(bitmap.pixelFormat(), PixelFormat::Indexed8);
+  EXPECT_EQ(bitmap.colourTable().size(), 236u);
+}
+
+TEST(Picture, ZeroByteJpegIsEmptyButHasNoReducedSizeOrPixels) {
+  const fixtures::ScratchDirectory directory;
+  Picture picture;
+  picture.loadFromFile(directory.write("empty.JPG", {}));
+  EXPECT_TRUE(picture.isJpeg());
+  EXPECT_EQ(picture.width(), 0);
+  EXPECT_EQ(picture.height(), 0);
+  const std::string emptyInput = fixtures::JpegErrorText(JERR_INPUT_EMPTY);
+  EXPECT_EQ(CopyFailure(picture), emptyInput);
+  picture.setDecodeScale(JpegScale::Half);
+  try {
+    (void)picture.width();
+    FAIL() << "a reduced size of an empty file should fail";
+  } catch (const ImagingError& error) {
+    EXPECT_EQ(error.what(), emptyInput);
+  }
+}
+
+TEST(Picture, TruncatedJpegStillCopies) {
+  const fixtures::ScratchDirectory directory;
+  auto file = fixtures::MakeJpeg(64, 48, JpegLayout::Ycc420);
+  file.resize(file.size() / 2);
+  Picture picture;
+  picture.loadFromFile(directory.write("cut.jpg", file));
+  Bitmap bitmap;
+  picture.copyTo(bitmap);
+  EXPECT_EQ(bitmap.width(), 64);
+  EXPECT_EQ(bitmap.height(), 48);
+}
+
+struct SizeOnlyCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  std::int32_t width, height;
+  const char* copyFailure;
+};
+
+std::vector<std::uint8_t> LittleEndianBytes(
+    std::initializer_list<std::pair<std::uint32_t, int>> fields) {
+  std::vector<std::uint8_t> bytes;
+  for (const auto& [value, size] : fields) {
+    for (int i = 0; i < size; ++i)
+      bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> IconFile(std::uint8_t width, std::uint8_t height) {
+  return LittleEndianBytes({{0, 2},
+                            {1, 2},
+                            {1, 2},
+                            {width, 1},
+                            {height, 1},
+                            {0, 1},
+                            {0, 1},
+                            {1, 2},
+                            {32, 2},
+                            {0, 4},
+                            {22, 4}});
+}
+
+std::vector<std::uint8_t> PlaceableWmf() {
+  // Bounding box 0,0 - 1440,720 at 1440 units per inch: 1 x 0.5 inch.
+  return LittleEndianBytes(
+      {{0x9AC6CDD7, 4}, {0, 2}, {0, 2}, {0, 2}, {1440, 2}, {720, 2}, {1440, 2}, {0, 4}, {0, 2}});
+}
+
+std::vector<std::uint8_t> StandardWmf() {
+  // Header, a SetWindowOrg record, a SetWindowExt record (height 300, width
+  // 400), then the end record.
+  return LittleEndianBytes({{1, 2},
+                            {9, 2},
+                            {0x0300, 2},
+                            {0, 4},
+                            {0, 2},
+                            {0, 4},
+                            {0, 2},
+                            {5, 4},
+                            {0x020B, 2},
+                            {0, 2},
+                            {0, 2},
+                            {5, 4},
+                            {0x020C, 2},
+                            {300, 2},
+                            {400, 2},
+                            {3, 4},
+                            {0, 2}});
+}
+
+std::vector<std::uint8_t> EnhancedMetafile() {
+  // Frame 0,0 - 2540,1270 hundredths of a millimetre: 1 x 0.5 inch.
+  std::vector<std::uint8_t> bytes = LittleEndianBytes({{1, 4},
+                                                       {88, 4},
+                                                       {0, 4},
+                                                       {0, 4},
+                                                       {95, 4},
+                                                       {47, 4},
+                                                       {0, 4},
+                                                       {0, 4},
+                                                       {2540, 4},
+                                                       {1270, 4},
+                                                       {0x464D4520, 4}});
+  bytes.resize(88, 0);
+  return bytes;
+}
+
+class PictureSizeOnly : public testing::TestWithParam<SizeOnlyCase> {};
+
+TEST_P(PictureSizeOnly, ReportsItsSizeButCannotBeCopied) {
+  const SizeOnlyCase& c = GetParam();
+  const fixtures::ScratchDirectory directory;
+  Picture picture;
+  picture.loadFromFile(directory.write(c.name, c.bytes));
+  EXPECT_FALSE(picture.isJpeg());
+  EXPECT_EQ(picture.width(), c.width);
+  EXPECT_EQ(picture.height(), c.height);
+  EXPECT_EQ(CopyFailure(picture), c.copyFailure);
+}
+
+constexpr const char* kIconCopy = "TIcon を TBitmap に代入することはできません";
+constexpr const char* kMetafileCopy = "TMetafile を TBitmap に代入することはできません";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PictureSizeOnly,
+    testing::Values(SizeOnlyCase{"icon.ico", IconFile(16, 32), 16, 32, kIconCopy},
+                    SizeOnlyCase{"large.ICO", IconFile(0, 0), 256, 256, kIconCopy},
+                    SizeOnlyCase{"placeable.wmf", PlaceableWmf(), 96, 48, kMetafileCopy},
+                    SizeOnlyCase{"standard.wmf", StandardWmf(), 400, 300, kMetafileCopy},
+                    SizeOnlyCase{"drawing.emf", EnhancedMetafile(), 96, 48, kMetafileCopy}));
+
+TEST(Picture, MalformedIconsAndMetafilesFailToLoad) {
+  const fixtures::ScratchDirectory directory;
+  auto cut = IconFile(16, 16);
+  cut.resize(10);
+  EXPECT_EQ(LoadFailure(directory.write("empty.ico", {})), "アイコンイメージが不正です");
+  EXPECT_EQ(LoadFailure(directory.write("cut.ico", cut)), "アイコンイメージが不正です");
+  EXPECT_EQ(LoadFailure(directory.write("empty.wmf", {})), "メタファイルが不正です");
+  EXPECT_EQ(LoadFailure(directory.write("empty.emf", {})), "メタファイルが不正です");
+  auto noSignature = EnhancedMetafile();
+  noSignature[40] = 0;
+  EXPECT_EQ(LoadFailure(directory.write("unsigned.emf", noSignature)), "メタファイルが不正です");
+}
+
+std::vector<std::uint8_t> OnePixelBmp(Rgb colour) {
+  // File header, 40-byte info header, one 24-bit row padded to four bytes.
+  auto bytes = LittleEndianBytes({{'B' | 'M' << 8, 2},
+                                  {58, 4},
+                                  {0, 4},
+                                  {54, 4},
+                                  {40, 4},
+                                  {1, 4},
+                                  {1, 4},
+                                  {1, 2},
+                                  {24, 2},
+                                  {0, 4},
+                                  {4, 4},
+                                  {0, 4},
+                                  {0, 4},
+                                  {0, 4},
+                                  {0, 4}});
+  bytes.insert(bytes.end(), {colour.blue, colour.green, colour.red, 0});
+  return bytes;
+}
+
+TEST(Picture, BmpAndPngGoToTheirReadersAndAreNoJpeg) {
+  const fixtures::ScratchDirectory directory;
+  Picture picture;
+  picture.loadFromFile(directory.write("dot.Bmp", OnePixelBmp({10, 20, 30})));
+  EXPECT_FALSE(picture.isJpeg());
+  picture.setDecodeScale(JpegScale::Eighth);  // ignored: not a JPEG
+  EXPECT_EQ(picture.decodeScale(), JpegScale::Full);
+  Bitmap bitmap;
+  picture.copyTo(bitmap);
+  EXPECT_EQ(bitmap.width(), 1);
+  EXPECT_EQ(bitmap.colourAt(0, 0), (Rgb{10, 20, 30}));
+
+  // A zero-byte BMP is an empty picture, not a failure.
+  picture.loadFromFile(directory.write("empty.bmp", {}));
+  EXPECT_EQ(picture.width(), 0);
+  EXPECT_EQ(picture.height(), 0);
+
+  // The content plays no part in the choice: JPEG bytes named .png fail there.
+  EXPECT_EQ(LoadFailure(directory.write("photo.png", fixtures::MakeJpeg(8, 8, JpegLayout::Gray))),
+            "PNG LoadStream: Not PNG Format");
+}
+
+}  // namespace
+}  // namespace tavistry
