@@ -1,11 +1,14 @@
-// Position and weight arithmetic of the cubic enlargement: where an output
-// pixel falls in the source, its four Lagrange weights in 16.16 fixed point,
-// and the linear and cubic rules that combine source samples.
+// Position and weight arithmetic of the cubic enlargement, shared by
+// EnlargeWidth and EnlargeHeight: where an output pixel falls in the source,
+// its four Lagrange weights in 16.16 fixed point, and the linear and cubic
+// rules that combine source samples.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory_resource>
+#include <vector>
 
 #include "imaging/resample/StretchFixedPoint.h"
 
@@ -41,5 +44,19 @@ inline std::uint8_t CubicBlend(std::uint8_t s0, std::uint8_t s1, std::uint8_t s2
   sum = std::clamp(sum, std::int32_t{0}, kFixedMaxChannel);
   return static_cast<std::uint8_t>(sum >> kFixedShift);
 }
+
+// What one output pixel needs along the enlarged axis.
+struct EnlargeTap {
+  std::int32_t index;    // source sample p at or before the output position
+  long double fraction;  // distance past p, for the linear rule
+  CubicWeights weights;  // for samples p − 1 … p + 2, for the cubic rule
+};
+
+using TapTable = std::pmr::vector<EnlargeTap>;
+
+// The taps of every output pixel of an enlargement from S to D pixels, in
+// workMemory. Throws std::bad_alloc when the table cannot be had.
+TapTable MakeTapTable(std::int32_t sourceSize, std::int32_t destinationSize,
+                      std::pmr::memory_resource& workMemory);
 
 }  // namespace tavistry::stretch

@@ -1,9 +1,7 @@
-// Area-average reduction along one axis (ReduceWidth, ReduceHeight): every
-// output pixel is the mean of the source pixels in its span, each weighted by
-// the part of it the span covers, in 16.16 fixed point.
-#include "imaging/resample/AreaReduce.h"
-
-#include <algorithm>
+// ReduceWidth: area-average reduction of the width. Every output pixel is the
+// mean of the source pixels in its span, each weighted by the part of it the
+// span covers, in 16.16 fixed point. Rows go through eight at a time in a
+// transposed, vectorised block, with the row-by-row form as its reference.
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -17,16 +15,16 @@
 #include <emmintrin.h>
 #endif
 
-#include "imaging/resample/ExactDivider.h"
+#include "imaging/resample/AreaReduce.h"
 #include "imaging/resample/StretchFixedPoint.h"
 #include "imaging/resample/StretchPasses.h"
+#include "imaging/resample/StretchUtils.h"
 
-namespace tavistry::stretch {
+namespace tavistry {
+namespace stretch {
 namespace {
 
 constexpr int kChannels = 3;
-constexpr std::int32_t kMaxPixelsPerSpan = 128;  // beyond it a 32-bit sum of 255s overflows
-constexpr std::int32_t kMaxSize32 = 32767;       // beyond it S·65536 leaves 32 bits
 
 // Where output pixel k takes its source pixels from: the pixel its span starts
 // in (with the part of it the span covers), the whole pixels after it, and the
@@ -53,32 +51,9 @@ SpanTable MakeSpanTable(std::int32_t sourceSize, std::int32_t destinationSize,
   return spans;
 }
 
-// Sums are 32-bit inside the limits and 64-bit beyond them; quotients are
-// taken by multiplication in the first case and by plain division in the second.
-template <typename Sum>
-struct Quotient;
-
-template <>
-struct Quotient<std::int32_t> {
-  explicit Quotient(std::int64_t scale) : divide(static_cast<std::uint32_t>(scale)) {}
-  std::uint8_t operator()(std::int32_t numerator) const {
-    return static_cast<std::uint8_t>(divide(static_cast<std::uint32_t>(numerator)));
-  }
-  ExactDivider divide;
-};
-
-template <>
-struct Quotient<std::int64_t> {
-  explicit Quotient(std::int64_t divisor) : scale(divisor) {}
-  std::uint8_t operator()(std::int64_t numerator) const {
-    return static_cast<std::uint8_t>(numerator / scale);
-  }
-  std::int64_t scale;
-};
-
 template <typename Sum>
 void StoreMeans(const Sum* numerators, std::uint8_t* out, std::size_t count,
-                const Quotient<Sum>& quotient) {
+                const SpanQuotient<Sum>& quotient) {
   for (std::size_t i = 0; i < count; ++i)
     out[i] = quotient(numerators[i]);
 }
@@ -142,7 +117,7 @@ void SpanSums(const std::uint8_t* pixel, const ReduceSpan& span,
 // term, into numerators; then the quotients into the destination row.
 template <typename Sum>
 void ReduceRow(const std::uint8_t* source, std::uint8_t* destination, const SpanTable& spans,
-               Sum half, const Quotient<Sum>& quotient, Sum* numerators) {
+               Sum half, const SpanQuotient<Sum>& quotient, Sum* numerators) {
   const std::size_t lastSpan = spans.size() - 1;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const ReduceSpan& span = spans[k];
@@ -264,8 +239,8 @@ struct BlockWork {
 };
 
 void ReduceBlock(const Bitmap& source, Bitmap& destination, std::int32_t top,
-                 const SpanTable& spans, std::uint32_t half, const Quotient<std::int32_t>& quotient,
-                 BlockWork& work) {
+                 const SpanTable& spans, std::uint32_t half,
+                 const SpanQuotient<std::int32_t>& quotient, BlockWork& work) {
   const std::size_t sourceBytes = static_cast<std::size_t>(kChannels) * source.width();
   const std::size_t destinationBytes = static_cast<std::size_t>(kChannels) * destination.width();
   const std::uint8_t* rows[kBlockRows];
@@ -307,7 +282,7 @@ PassOutcome ReduceWidthWith(const Bitmap& source, Bitmap& destination,
     return PassOutcome::NoWorkMemory;
   }
   const ReduceDivisor divisor = ReduceDivisorFor(sourceSize, destinationSize);
-  const Quotient<Sum> quotient(divisor.scale);
+  const SpanQuotient<Sum> quotient(divisor.scale);
   if constexpr (kBlocks) {
     for (std::int32_t top = 0; top < blockRows; top += kBlockRows) {
       ReduceBlock(source, destination, top, spans, static_cast<std::uint32_t>(divisor.half),
@@ -321,90 +296,7 @@ PassOutcome ReduceWidthWith(const Bitmap& source, Bitmap& destination,
   return PassOutcome::Completed;
 }
 
-// The sums of one output row of ReduceHeight, one per column and channel.
-template <typename Sum>
-void StartRows(Sum* sums, const std::uint8_t* row, Sum weight, std::size_t bytes) {
-  for (std::size_t b = 0; b < bytes; ++b)
-    sums[b] = weight * row[b];
-}
-
-template <typename Sum>
-void AddRow(Sum* sums, const std::uint8_t* row, Sum weight, std::size_t bytes) {
-  for (std::size_t b = 0; b < bytes; ++b)
-    sums[b] += weight * row[b];
-}
-
-template <typename Sum>
-void AddWholeRow(Sum* sums, const std::uint8_t* row, std::size_t bytes) {
-  for (std::size_t b = 0; b < bytes; ++b)
-    sums[b] += Sum{row[b]} << kFixedShift;
-}
-
-template <typename Sum>
-void StoreRowMeans(Sum* sums, Sum half, std::uint8_t* out, std::size_t bytes,
-                   const Quotient<Sum>& quotient) {
-  for (std::size_t b = 0; b < bytes; ++b)
-    out[b] = quotient(sums[b] + half);
-}
-
-template <typename Sum>
-PassOutcome ReduceHeightWith(const Bitmap& source, Bitmap& destination,
-                             std::pmr::memory_resource& workMemory) {
-  const std::int32_t sourceSize = source.height();
-  const std::int32_t destinationSize = destination.height();
-  const std::size_t bytes = static_cast<std::size_t>(kChannels) * source.width();
-  std::pmr::vector<Sum> sums(&workMemory);
-  try {
-    sums.resize(bytes);
-  } catch (const std::bad_alloc&) {
-    return PassOutcome::NoWorkMemory;
-  }
-  const ReduceDivisor divisor = ReduceDivisorFor(sourceSize, destinationSize);
-  const Quotient<Sum> quotient(divisor.scale);
-  const Sum half = static_cast<Sum>(divisor.half);
-
-  // Source rows are read top to bottom: a row in which a span boundary falls
-  // is added to both neighbouring output rows with its two parts.
-  std::int32_t current = 0;  // the row the span starts in
-  std::int32_t firstWeight = kFixedOne;
-  for (std::int32_t k = 0; k < destinationSize; ++k) {
-    StartRows(sums.data(), source.row(current), Sum{firstWeight}, bytes);
-    const SpanBoundary end = ReduceBoundary(k + 1, sourceSize, destinationSize);
-    for (std::int32_t j = current + 1; j < end.index; ++j)
-      AddWholeRow(sums.data(), source.row(j), bytes);
-    if (end.fraction != 0)
-      AddRow(sums.data(), source.row(end.index), Sum{end.fraction}, bytes);
-    StoreRowMeans(sums.data(), half, destination.row(k), bytes, quotient);
-    firstWeight = kFixedOne - end.fraction;
-    current = end.index;
-  }
-  return PassOutcome::Completed;
-}
-
 }  // namespace
-
-SpanBoundary ReduceBoundary(std::int32_t k, std::int32_t sourceSize, std::int32_t destinationSize) {
-  // A 64-bit product equals the 32-bit one inside the limits (k·S < 2^30 there)
-  // and stays exact beyond them.
-  const std::int64_t numerator = std::int64_t{k} * sourceSize;
-  const long double x =
-      static_cast<long double>(numerator) / static_cast<long double>(destinationSize);
-  const auto index = static_cast<std::int32_t>(x);
-  const auto fraction = static_cast<std::int32_t>((x - index) * kFixedOne);
-  return {index, fraction};
-}
-
-ReduceDivisor ReduceDivisorFor(std::int32_t sourceSize, std::int32_t destinationSize) {
-  const std::int64_t spanTimesD = std::int64_t{sourceSize} * kFixedOne;
-  const auto scale = static_cast<std::int64_t>(
-      static_cast<long double>(spanTimesD) / static_cast<long double>(destinationSize) + 0.5L);
-  return {scale, (scale + 1) / 2};
-}
-
-bool ReduceFitsIn32Bits(std::int32_t sourceSize, std::int32_t destinationSize) {
-  return sourceSize <= kMaxSize32 &&
-         std::int64_t{sourceSize} <= std::int64_t{kMaxPixelsPerSpan} * destinationSize;
-}
 
 PassOutcome RunReduceWidth(const Bitmap& source, Bitmap& destination, TStretchProgress progress,
                            std::pmr::memory_resource& workMemory) {
@@ -419,17 +311,10 @@ PassOutcome RunReduceWidth(const Bitmap& source, Bitmap& destination, TStretchPr
   return ReduceWidthWith<std::int64_t>(source, destination, workMemory);
 }
 
-PassOutcome RunReduceHeight(const Bitmap& source, Bitmap& destination, TStretchProgress progress,
-                            std::pmr::memory_resource& workMemory) {
-  CheckPassShapes(source, destination, /*widthAxis=*/false);
-  if (destination.height() >= source.height()) {
-    throw std::invalid_argument("ReduceHeight: needs destination height < source height");
-  }
-  ReportProgress(50, progress);
-  if (ReduceFitsIn32Bits(source.height(), destination.height())) {
-    return ReduceHeightWith<std::int32_t>(source, destination, workMemory);
-  }
-  return ReduceHeightWith<std::int64_t>(source, destination, workMemory);
+}  // namespace stretch
+
+void ReduceWidth(const Bitmap& source, Bitmap& destination, TStretchProgress progress) {
+  stretch::RunReduceWidth(source, destination, progress, *std::pmr::new_delete_resource());
 }
 
-}  // namespace tavistry::stretch
+}  // namespace tavistry

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/ImagingError.h"
+#include "imaging/resample/StretchFixedPoint.h"  // the extended precision
 #include "imaging/resample/StretchUtils.h"
 
 namespace tavistry {

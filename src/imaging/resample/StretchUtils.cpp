@@ -1,6 +1,8 @@
 // The stretch driver: scales a bitmap in place one axis at a time, width
 // first, choosing per axis between cubic enlargement and area-average
 // reduction, and sends pictures one pixel wide or high to the bilinear path.
+// The passes themselves live in ReduceWidth.cpp, ReduceHeight.cpp,
+// EnlargeWidth.cpp, EnlargeHeight.cpp and StretchThin.cpp.
 #include "imaging/resample/StretchUtils.h"
 
 #include <stdexcept>
@@ -55,22 +57,6 @@ void StretchBitmap(Bitmap* bitmap, std::int32_t newWidth, std::int32_t newHeight
                    TStretchProgress progress) {
   stretch::StretchBitmapUsing(bitmap, newWidth, newHeight, progress,
                               *std::pmr::new_delete_resource());
-}
-
-void EnlargeWidth(const Bitmap& source, Bitmap& destination, TStretchProgress progress) {
-  stretch::RunEnlargeWidth(source, destination, progress, *std::pmr::new_delete_resource());
-}
-
-void EnlargeHeight(const Bitmap& source, Bitmap& destination, TStretchProgress progress) {
-  stretch::RunEnlargeHeight(source, destination, progress, *std::pmr::new_delete_resource());
-}
-
-void ReduceWidth(const Bitmap& source, Bitmap& destination, TStretchProgress progress) {
-  stretch::RunReduceWidth(source, destination, progress, *std::pmr::new_delete_resource());
-}
-
-void ReduceHeight(const Bitmap& source, Bitmap& destination, TStretchProgress progress) {
-  stretch::RunReduceHeight(source, destination, progress, *std::pmr::new_delete_resource());
 }
 
 namespace stretch {
