@@ -1,28 +1,50 @@
-// The save step after the preview: dialog, atomic write, error box.
+// The save step after the preview: dialog, careful write, error box.
 #include "ui/SaveJpegData.h"
 
 #include <QFile>
 #include <new>
 #include <optional>
-#include <system_error>
 
 #include "sheet/AtomicFile.h"
+#include "sheet/FileWriteError.h"
 
 namespace tavistry {
 namespace {
 
-QString ReasonOf(const std::exception& error) {
-  if (const auto* system = dynamic_cast<const std::system_error*>(&error))
-    return QString::fromLocal8Bit(system->code().message());
-  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
-    return QStringLiteral("Out of memory");
-  return QString::fromUtf8(error.what());
+QString SystemReason(const std::error_code& code) {
+  return QString::fromLocal8Bit(code.message());
+}
+
+QString FileWriteReason(const FileWriteError& error) {
+  QString reason;
+  switch (error.failure()) {
+    case FileWriteFailure::ReadOnlyFile:
+      reason = QStringLiteral("読み取り専用のファイルのため、上書きしませんでした。");
+      break;
+    case FileWriteFailure::NotRegularFile:
+      reason = QStringLiteral("通常のファイルではないため、書き込みませんでした。");
+      break;
+    case FileWriteFailure::SystemError:
+      reason = SystemReason(error.code());
+      break;
+  }
+  if (error.oldContentMayBeDamaged())
+    reason += QStringLiteral("\n元のファイルの内容は失われた可能性があります。");
+  return reason;
 }
 
 }  // namespace
 
 QString SaveFailureText(const QString& path, const QString& reason) {
   return QStringLiteral("ファイル %1 に保存できませんでした。\n%2").arg(path, reason);
+}
+
+QString SaveFailureReason(const std::exception& error) {
+  if (const auto* write = dynamic_cast<const FileWriteError*>(&error))
+    return FileWriteReason(*write);
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    return QStringLiteral("メモリが不足しています。");
+  return QString::fromUtf8(error.what());
 }
 
 void SaveJpegData(DialogProvider& dialogs, std::span<const std::uint8_t> data) {
@@ -32,7 +54,7 @@ void SaveJpegData(DialogProvider& dialogs, std::span<const std::uint8_t> data) {
   try {
     WriteFileAtomically(QFile::encodeName(*path).toStdString(), data);
   } catch (const std::exception& error) {
-    dialogs.showError(SaveFailureText(*path, ReasonOf(error)));
+    dialogs.showError(SaveFailureText(*path, SaveFailureReason(error)));
   }
 }
 

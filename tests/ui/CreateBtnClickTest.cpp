@@ -3,12 +3,9 @@
 // the preview or failing to save.
 #include <gtest/gtest.h>
 
+#include "../FileWriteConditions.h"
 #include "../QtTestPrinters.h"
 
-#include <linux/capability.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +13,6 @@
 #include <QSlider>
 #include <QTest>
 
-#include <csignal>
 #include <sstream>
 #include <vector>
 
@@ -33,6 +29,8 @@
 namespace tavistry {
 namespace {
 
+using test::FileSizeLimit;
+using test::PermissionsBindRoot;
 using test::PictureFiles;
 using test::PreviewAnswer;
 using test::PreviewPress;
@@ -213,58 +211,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, CreateBtnClickLeave,
                            return param.param.name;
                          });
 
-// Lets writes past limit bytes fail with EFBIG, as a full disk would cut them,
-// for as long as it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
-// Makes folder permissions bind this thread even when it runs as root, by
-// lowering the capability that overrides them, for as long as it lives.
-class PermissionsBindRoot {
- public:
-  PermissionsBindRoot() {
-    if (syscall(SYS_capget, &header_, saved_) != 0)
-      return;
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~(1U << CAP_DAC_OVERRIDE);
-    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
-  }
-  ~PermissionsBindRoot() {
-    if (lowered_)
-      syscall(SYS_capset, &header_, saved_);
-  }
-  PermissionsBindRoot(const PermissionsBindRoot&) = delete;
-  PermissionsBindRoot& operator=(const PermissionsBindRoot&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool lowered_ = false;
-};
-
-TEST_F(CreateBtnClickTest, SaveIntoAReadOnlyFolderShowsTheErrorAndKeepsTheOldFile) {
+TEST_F(CreateBtnClickTest, SaveIntoAReadOnlyFolderShowsTheError) {
   loadFourPictures();
   const QString target = outputFolder() + QStringLiteral("/sheet.jpg");
-  const QByteArray old("the user's earlier file");
-  ASSERT_FALSE(files.writeBytes(QStringLiteral("out/sheet.jpg"), old).isEmpty());
   const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
   QFile::setPermissions(outputFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   dialogs->saveAnswers.push_back(target);
@@ -283,6 +232,28 @@ TEST_F(CreateBtnClickTest, SaveIntoAReadOnlyFolderShowsTheErrorAndKeepsTheOldFil
 
   EXPECT_TRUE(answer.shown);
   EXPECT_EQ(dialogs->errors, QStringList{SaveFailureText(target, "Permission denied")});
+  EXPECT_TRUE(outputFolderEntries().isEmpty());
+}
+
+TEST_F(CreateBtnClickTest, SaveOverAReadOnlyFileShowsWhyAndKeepsIt) {
+  loadFourPictures();
+  const QByteArray old("the user's earlier file");
+  const QString target = files.writeBytes(QStringLiteral("out/sheet.jpg"), old);
+  ASSERT_FALSE(target.isEmpty());
+  QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  dialogs->saveAnswers.push_back(target);
+  const PreviewAnswer answer(PreviewPress::Save);
+  {
+    const PermissionsBindRoot bind;
+    if (!bind.lowered())
+      GTEST_SKIP() << "permissions cannot be made to bind this user";
+    press();
+  }
+
+  EXPECT_TRUE(answer.shown);
+  EXPECT_EQ(dialogs->errors,
+            QStringList{SaveFailureText(
+                target, QStringLiteral("読み取り専用のファイルのため、上書きしませんでした。"))});
   EXPECT_EQ(ReadAll(target), old);
   EXPECT_EQ(outputFolderEntries(), QStringList{"sheet.jpg"});
 }

@@ -1,0 +1,36 @@
+// A new, exclusively created file beside a target, under a hidden name that
+// fits the folder's limit on name length however long the target's name is.
+// It is removed again unless it was renamed over the target.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+
+#include "sheet/FileDescriptor.h"
+
+namespace tavistry {
+
+class TemporaryFile {
+ public:
+  // Creates the file in target's folder with mode (less the umask), open for
+  // writing. Throws std::system_error with the system's reason when no file
+  // can be created there.
+  TemporaryFile(const std::filesystem::path& target, mode_t mode);
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile();
+
+  FileDescriptor& file() noexcept { return file_; }
+
+  // Renames the file over target, replacing whatever file has that name.
+  // Returns 0, or the errno of the failure (the file then stays temporary).
+  int renameOver(const std::filesystem::path& target) noexcept;
+
+ private:
+  std::filesystem::path name_;
+  FileDescriptor file_;
+  bool renamed_ = false;
+};
+
+}  // namespace tavistry
