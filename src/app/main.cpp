@@ -12,6 +12,10 @@ namespace {
 // The name the guard's lock and socket are built from, one pair per user.
 constexpr char kInstanceKey[] = "Tavpix_Orvins_Application";
 
+// The installed desktop entry's name without ".desktop": Wayland shells find
+// the window's icon and name through it.
+constexpr char kDesktopFileName[] = "org.tavistry.Tavistry";
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -21,6 +25,7 @@ int main(int argc, char* argv[]) {
   // window title.
   QApplication::setApplicationName(QStringLiteral("Tavistry"));
   QApplication::setWindowIcon(tavistry::ProgramIcon());
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
 
   tavistry::SingleInstanceGuard guard(QString::fromLatin1(kInstanceKey),
                                       tavistry::InstanceGuardDirectory());
