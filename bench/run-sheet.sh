@@ -1,134 +1,108 @@
 #!/usr/bin/env bash
-# Times tavistry-sheet against its peers on four 6000 x 4000 photograph-like
-# JPEG files (quality 92, 4:2:0) with box 480, margin 20 and quality 85, side
-# by side in one run: libvips, ImageMagick, Pillow, and the lower bound that
-# libjpeg-turbo's own tools set (djpeg -scale 1/n of each input, cjpeg of the
-# sheet). Prints the median wall time and peak memory of each. tavistry_max_size
-# is the same run with --max-size at half the size of the plain run's file, so
+# Times tavistry-sheet on two sheets (box 480, margin 20, quality 85) side by
+# side with its yardsticks, in one run:
+#  - floor: tavistry-bench-floor, the work any program must do in one process
+#    (each picture decoded once, only as far as its fitted size needs, and a
+#    white sheet of the same size encoded and written as tavistry writes it);
+#  - the peers a user would pick: libvips (vipsthumbnail of the pictures,
+#    then vips join), ImageMagick (convert) and Pillow (sheet-pillow.py);
+#  - for the all-JPEG sheet, libjpeg-turbo's own tools (djpeg -scale 1/8 of
+#    each input, cjpeg of the sheet).
+# Sheets: four 6000 x 4000 photographs (JPEG, quality 92, 4:2:0); a mixed one
+# of a 4000 x 6000 JPEG, a 6000 x 4000 RGB PNG, a 6000 x 4000 grayscale JPEG
+# and a 4000 x 2500 16-bit RGB PNG. Prints medians of wall time, processor
+# time and peak memory, with ratios to the floor. tavistry_max_size is the
+# all-JPEG sheet with --max-size at half the size of the plain run's file, so
 # that the quality search goes all the way down; its cost is also shown as a
 # ratio to the plain run.
 # Usage: TAVISTRY_BENCH_BUILD=build-bench bench/run-sheet.sh   (RUNS=n to change the count)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${TAVISTRY_BENCH_BUILD:?set TAVISTRY_BENCH_BUILD to a Release build tree}
-sheet_command="$build/src/cli/tavistry-sheet"
+source "$here/inputs.sh"
+source "$here/side-by-side.sh"
 runs=${RUNS:-7}
-box=480 margin=20 quality=85
-python=/usr/bin/python3  # Debian's, which has Pillow
-convert=/usr/bin/convert # ImageMagick's, not a stand-in elsewhere on PATH
+export sheet_command="$build/src/cli/tavistry-sheet" floor_command="$build/bench/tavistry-bench-floor"
+export box=480 margin=20 quality=85 here
+export python=/usr/bin/python3  # Debian's, which has Pillow
+export convert=/usr/bin/convert # ImageMagick's, not a stand-in elsewhere on PATH
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "Making four 6000 x 4000 photographs in $work ..."
-"$python" "$here/make-photos.py" "$work" 4 6000 4000 92
-photos=("$work"/photo1.jpg "$work"/photo2.jpg "$work"/photo3.jpg "$work"/photo4.jpg)
-
-# The reduced decode every contender may use: the coarsest 1/n whose result
-# still covers the fitted size (480 x 320 for 6000 x 4000: 1/8 gives 750 x 500).
-scale=1/8
-# The lower bound's encoder needs the sheet as PPM; any tool's sheet will do.
-"$sheet_command" -q "$quality" -m "$margin" -b "$box" -o "$work/reference.jpg" "${photos[@]}" 2>/dev/null
-djpeg -outfile "$work/sheet.ppm" "$work/reference.jpg"
-
-# Half the plain file's size: below what quality QUALITY gives, so the search
-# has to run.
-max_size=$(( $(stat -c %s "$work/reference.jpg") / 2 ))
+export work
 
 run_tavistry() {
-  "$sheet_command" -q "$quality" -m "$margin" -b "$box" -o "$work/tavistry.jpg" "${photos[@]}" 2>/dev/null
+  exec "$sheet_command" -q "$quality" -m "$margin" -b "$box" -o "$work/tavistry.jpg" $pictures
 }
 run_tavistry_max_size() {
-  "$sheet_command" -q "$quality" -m "$margin" -b "$box" --max-size "$max_size" --quiet \
-    -o "$work/tavistry-max-size.jpg" "${photos[@]}"
+  exec "$sheet_command" -q "$quality" -m "$margin" -b "$box" --max-size "$max_size" --quiet \
+    -o "$work/tavistry-max-size.jpg" $pictures
+}
+run_floor() {
+  exec "$floor_command" -q "$quality" -m "$margin" -b "$box" -o "$work/floor.jpg" $pictures
 }
 run_vips() {
-  # vips arrayjoin crashes on .v inputs in the packaged version, so the sheet
-  # is built by joining one picture at a time below the previous ones.
-  local i=0 sheet=""
-  for photo in "${photos[@]}"; do
-    i=$((i + 1))
-    vips thumbnail "$photo" "$work/vips$i.v" "$box" --height "$box" --size down
-    if [[ -z "$sheet" ]]; then
-      sheet="$work/vips$i.v"
-    else
-      vips join "$sheet" "$work/vips$i.v" "$work/vips-join$i.v" vertical --shim "$margin" \
-        --background "255 255 255" --align centre --expand
-      sheet="$work/vips-join$i.v"
-    fi
+  # One vipsthumbnail for all pictures, then the sheet joined one picture at a
+  # time below the previous ones (vips arrayjoin gives every cell the same size,
+  # and crashes on .v inputs in the packaged version); the last join writes the
+  # JPEG. Each vips process costs about 0.1 s of start-up.
+  vipsthumbnail -s "${box}x${box}>" -o "$work/vips-%s.v" $pictures
+  local thumbnails=() picture sheet next i
+  for picture in $pictures; do
+    picture=${picture##*/}
+    thumbnails+=("$work/vips-${picture%.*}.v")
   done
-  vips jpegsave "$sheet" "$work/vips.jpg" --Q "$quality"
+  sheet=${thumbnails[0]}
+  for ((i = 1; i < ${#thumbnails[@]}; i++)); do
+    next="$work/vips-join$i.v"
+    ((i == ${#thumbnails[@]} - 1)) && next="$work/vips.jpg[Q=$quality]"
+    vips join "$sheet" "${thumbnails[i]}" "$next" vertical --shim "$margin" \
+      --background "255 255 255" --align centre --expand
+    sheet=$next
+  done
 }
 run_imagemagick() {
-  "$convert" -define jpeg:size=$((2 * box))x$((2 * box)) "${photos[@]}" \
+  exec "$convert" -define jpeg:size=$((2 * box))x$((2 * box)) $pictures \
     -resize "${box}x${box}>" -background white -gravity north -splice 0x"$margin" \
     -gravity center -append -gravity north -chop 0x"$margin" \
     -quality "$quality" -sampling-factor 2x2 "$work/imagemagick.jpg"
 }
 run_pillow() {
-  "$python" "$here/sheet-pillow.py" "$box" "$margin" "$quality" "$work/pillow.jpg" "${photos[@]}"
+  exec "$python" "$here/sheet-pillow.py" "$box" "$margin" "$quality" "$work/pillow.jpg" $pictures
 }
-run_lower_bound() {
-  local i=0
-  for photo in "${photos[@]}"; do
+run_djpeg_cjpeg() {
+  local i=0 picture
+  for picture in $pictures; do
     i=$((i + 1))
-    djpeg -scale "$scale" -outfile "$work/lower$i.ppm" "$photo"
+    djpeg -scale 1/8 -outfile "$work/djpeg$i.ppm" "$picture"
   done
-  cjpeg -quality "$quality" -baseline -outfile "$work/lower.jpg" "$work/sheet.ppm"
+  exec cjpeg -quality "$quality" -baseline -outfile "$work/cjpeg.jpg" "$work/sheet.ppm"
 }
-export -f run_tavistry run_tavistry_max_size run_vips run_imagemagick run_pillow run_lower_bound
-export sheet_command quality margin box max_size work python convert scale here
-export photos_list="${photos[*]}"
+export -f run_tavistry run_tavistry_max_size run_floor run_vips run_imagemagick run_pillow run_djpeg_cjpeg
 
-contenders=(tavistry tavistry_max_size lower_bound vips imagemagick pillow)
-declare -A times cpus peaks
-
-# One timed run: wall time (nanosecond clock), processor time (user + system,
-# which the other work on a shared machine disturbs less) and the largest
-# resident set of any process of the contender (GNU time's %M covers the
-# waited-for children).
-measure() {
-  local contender=$1 start end
-  start=$(date +%s%N)
-  /usr/bin/time -f "%M %U %S" -o "$work/usage" bash -c "photos=(\$photos_list); run_$contender"
-  end=$(date +%s%N)
-  read -r peak user system <"$work/usage"
-  times[$contender]+="$(( (end - start) / 1000 )) "
-  cpus[$contender]+="$(awk -v u="$user" -v s="$system" 'BEGIN {print (u + s) * 1e6}') "
-  peaks[$contender]+="$peak "
+echo "== four 6000 x 4000 JPEG photographs"
+pictures="$(bench_input photo1.jpg) $(bench_input photo2.jpg) $(bench_input photo3.jpg) $(bench_input photo4.jpg)"
+export pictures
+# cjpeg needs the sheet as PPM; any tool's sheet will do.
+bash -c run_tavistry 2>/dev/null
+djpeg -outfile "$work/sheet.ppm" "$work/tavistry.jpg"
+# Half the plain file's size: below what quality QUALITY gives, so the search
+# has to run.
+max_size=$(($(stat -c %s "$work/tavistry.jpg") / 2))
+export max_size
+side_by_side "$work" "$runs" floor tavistry tavistry_max_size floor djpeg_cjpeg vips imagemagick pillow
+ratio() {
+  awk -v a="$(echo "$1" | median)" -v b="$(echo "$2" | median)" 'BEGIN {printf "%.2f", a / b}'
 }
-
-forget() { for contender in "${contenders[@]}"; do times[$contender]=""; cpus[$contender]=""; peaks[$contender]=""; done; }
-forget
-for contender in "${contenders[@]}"; do measure "$contender"; done  # warm the caches
-forget
-echo "Timing $runs runs of each, interleaved ..."
-for ((run = 0; run < runs; run++)); do
-  for contender in "${contenders[@]}"; do measure "$contender"; done
-done
-
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
-bound=$(echo "${times[lower_bound]}" | median)
-cpu_bound=$(echo "${cpus[lower_bound]}" | median)
-printf '\n%-18s %10s %8s %10s %8s %14s\n' "contender" "wall (s)" "x bound" "cpu (s)" "x bound" \
-  "peak RSS (MB)"
-for contender in "${contenders[@]}"; do
-  time_us=$(echo "${times[$contender]}" | median)
-  cpu_us=$(echo "${cpus[$contender]}" | median)
-  peak_kb=$(echo "${peaks[$contender]}" | median)
-  awk -v n="$contender" -v t="$time_us" -v b="$bound" -v c="$cpu_us" -v cb="$cpu_bound" \
-    -v p="$peak_kb" 'BEGIN {printf "%-18s %10.3f %8.2f %10.3f %8.2f %14.1f\n",
-                            n, t / 1e6, t / b, c / 1e6, c / cb, p / 1024}'
-done
-echo "(medians of $runs interleaved runs; GNU time reports processor time in 10 ms steps)"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo "tavistry --max-size $max_size:" \
-  "$(ratio "$(echo "${times[tavistry_max_size]}" | median)" "$(echo "${times[tavistry]}" | median)")" \
+  "$(ratio "${side_wall_us[tavistry_max_size]}" "${side_wall_us[tavistry]}")" \
   "x the plain run's wall time," \
-  "$(ratio "$(echo "${cpus[tavistry_max_size]}" | median)" "$(echo "${cpus[tavistry]}" | median)")" \
+  "$(ratio "${side_cpu_us[tavistry_max_size]}" "${side_cpu_us[tavistry]}")" \
   "x its processor time; it says:"
 "$sheet_command" -q "$quality" -m "$margin" -b "$box" --max-size "$max_size" \
-  -o "$work/tavistry-max-size.jpg" "${photos[@]}" 2>&1 | sed 's/^/  /'
-sheet_bytes=$(( $(stat -c %s "$work/sheet.ppm") ))
+  -o "$work/tavistry-max-size.jpg" $pictures 2>&1 | sed 's/^/  /'
+
 echo
-echo "Sheet: $(head -c 20 "$work/sheet.ppm" | sed -n 2p) pixels; memory target for tavistry:" \
-  "sheet + one 750 x 500 reduced decode + 25 MB = $(( (sheet_bytes + 750 * 500 * 3) / 1024 / 1024 + 25 )) MB"
+echo "== mixed: 4000 x 6000 JPEG, 6000 x 4000 RGB PNG, 6000 x 4000 gray JPEG, 4000 x 2500 16-bit PNG"
+pictures="$(bench_input portrait.jpg) $(bench_input photo.png) $(bench_input gray.jpg) $(bench_input photo16.png)"
+side_by_side "$work" "$runs" floor tavistry floor vips imagemagick pillow

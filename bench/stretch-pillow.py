@@ -2,7 +2,7 @@
 """The Pillow side of run-stretch.sh.
 
 Usage: stretch-pillow.py make PPM          writes the 6000 x 4000 photograph-like
-                                           picture of make-photos.py as a binary PPM
+                                           picture of make-photo.py as a binary PPM
        stretch-pillow.py time PPM RUNS W H ...  times Image.resize(BOX) to each
                                            W x H, one thread, and prints the median
                                            milliseconds of each, one per line
@@ -18,7 +18,7 @@ from PIL import Image
 
 def make(path):
     here = os.path.dirname(os.path.abspath(__file__))
-    module_spec = importlib.util.spec_from_file_location("make_photos", os.path.join(here, "make-photos.py"))
+    module_spec = importlib.util.spec_from_file_location("make_photo", os.path.join(here, "make-photo.py"))
     module = importlib.util.module_from_spec(module_spec)
     module_spec.loader.exec_module(module)
     module.photo(1, 6000, 4000).save(path)

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Writes photograph-like JPEG files for the sheet benchmark: smooth colour
-fields with edges, shapes and fine grain, as a camera gives them.
+"""Writes a photograph-like JPEG file for the benchmarks: smooth colour fields
+with edges, shapes and fine grain, as a camera gives them.
 
-Usage: make-photos.py FOLDER COUNT WIDTH HEIGHT QUALITY
-Each file is FOLDER/photoN.jpg, 4:2:0, made from a fixed seed.
+Usage: make-photo.py OUTPUT SEED WIDTH HEIGHT QUALITY [gray]
+The file is 4:2:0 colour (or grayscale with "gray"); the seed fixes the content.
 """
 import random
 import sys
@@ -32,10 +32,11 @@ def photo(seed, width, height):
 
 
 def main():
-    folder, count, width, height, quality = sys.argv[1], *map(int, sys.argv[2:6])
-    for index in range(1, count + 1):
-        photo(index, width, height).save(
-            f"{folder}/photo{index}.jpg", quality=quality, subsampling="4:2:0")
+    output, seed, width, height, quality = sys.argv[1], *map(int, sys.argv[2:6])
+    picture = photo(seed, width, height)
+    if sys.argv[6:] == ["gray"]:
+        picture = picture.convert("L")
+    picture.save(output, "JPEG", quality=quality, subsampling="4:2:0")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,49 @@
+# The benchmark inputs, sourced by the run-*.sh scripts. Every file is made by
+# code (make-photo.py through Pillow, tavistry-bench-picture row by row) and
+# kept in the bench build tree, so that the large ones are made only once; a
+# file older than the code that makes it is made again.
+# Usage: source bench/inputs.sh; path=$(bench_input NAME)
+
+bench_inputs_dir=${TAVISTRY_BENCH_BUILD:?set TAVISTRY_BENCH_BUILD to a Release build tree}/inputs
+bench_inputs_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# NAME: the maker's source file, then its command with OUT for the file.
+declare -A bench_input_recipes=(
+  # Four camera-sized photographs, quality 92, 4:2:0.
+  [photo1.jpg]="make-photo.py OUT 1 6000 4000 92"
+  [photo2.jpg]="make-photo.py OUT 2 6000 4000 92"
+  [photo3.jpg]="make-photo.py OUT 3 6000 4000 92"
+  [photo4.jpg]="make-photo.py OUT 4 6000 4000 92"
+  # The mixed sheet: a portrait JPEG, an RGB PNG, a grayscale JPEG, a 16-bit PNG.
+  [portrait.jpg]="make-photo.py OUT 5 4000 6000 92"
+  [photo.png]="MakePicture.cpp png-rgb8 6000 4000 OUT 6"
+  [gray.jpg]="make-photo.py OUT 7 6000 4000 92 gray"
+  [photo16.png]="MakePicture.cpp png-rgb16 4000 2500 OUT 8"
+  # Pictures far larger than a camera's.
+  [huge.png]="MakePicture.cpp png-rgb8 20000 20000 OUT 9"
+  [huge-gray.png]="MakePicture.cpp png-gray8 40000 40000 OUT 10"
+  [black.png]="MakePicture.cpp png-black 30000 30000 OUT"
+  [progressive.jpg]="MakePicture.cpp jpeg-progressive-444 17000 11336 OUT 11"
+)
+
+bench_input() {
+  local name=$1 recipe maker path
+  recipe=${bench_input_recipes[$name]:?no benchmark input called $name}
+  maker=${recipe%% *}
+  path="$bench_inputs_dir/$name"
+  if [[ ! -s "$path" || "$bench_inputs_here/$maker" -nt "$path" ]]; then
+    mkdir -p "$bench_inputs_dir"
+    echo "Making $path ..." >&2
+    local command=${recipe#* }
+    command=${command/OUT/$path.part}
+    if [[ $maker == make-photo.py ]]; then
+      # shellcheck disable=SC2086 # the recipe is a list of words
+      /usr/bin/python3 "$bench_inputs_here/make-photo.py" $command
+    else
+      # shellcheck disable=SC2086
+      "$TAVISTRY_BENCH_BUILD/bench/tavistry-bench-picture" $command
+    fi
+    mv "$path.part" "$path"
+  fi
+  echo "$path"
+}
