@@ -11,7 +11,8 @@
 # Prints medians of wall time, processor time and peak memory, with ratios to
 # the floor, and the memory target of each PNG. There is no warm-up round:
 # the files are read once into the page cache instead.
-# Usage: TAVISTRY_BENCH_BUILD=build-bench bench/run-big.sh   (RUNS=n to change the count)
+# Usage: TAVISTRY_BENCH_BUILD=build-bench bench/run-big.sh [INPUT...]
+#   (RUNS=n to change the count; INPUT: huge.png huge-gray.png black.png progressive.jpg)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${TAVISTRY_BENCH_BUILD:?set TAVISTRY_BENCH_BUILD to a Release build tree}
@@ -37,7 +38,9 @@ run_vips() {
 }
 export -f run_tavistry run_floor run_vips
 
-for name in huge.png huge-gray.png black.png progressive.jpg; do
+names=("$@")
+[[ $# -eq 0 ]] && names=(huge.png huge-gray.png black.png progressive.jpg)
+for name in "${names[@]}"; do
   picture=$(bench_input "$name")
   export picture
   echo

@@ -46,6 +46,7 @@ side_by_side() {
   local work=$1 runs=$2 baseline=$3 run name
   shift 3
   local names=("$@")
+  for name in "${names[@]}"; do side_failure[$name]=""; done
   if [[ ${side_warm_up:-1} != 0 ]]; then
     for name in "${names[@]}"; do side_measure_once "$work" "$name"; done
   fi
