@@ -10,15 +10,16 @@
 #  - a 17000 x 11336 progressive JPEG without chroma subsampling.
 # Prints medians of wall time, processor time and peak memory, with ratios to
 # the floor, and the memory target of each PNG. There is no warm-up round:
-# the files are read once into the page cache instead.
+# the files are read once into the page cache instead. Only the picture with a
+# time target is run several times; peak memory varies little between runs.
 # Usage: TAVISTRY_BENCH_BUILD=build-bench bench/run-big.sh [INPUT...]
-#   (RUNS=n to change the count; INPUT: huge.png huge-gray.png black.png progressive.jpg)
+#   (RUNS=n to change the count for huge.png, 3;
+#    INPUT: huge.png huge-gray.png black.png progressive.jpg)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${TAVISTRY_BENCH_BUILD:?set TAVISTRY_BENCH_BUILD to a Release build tree}
 source "$here/inputs.sh"
 source "$here/side-by-side.sh"
-runs=${RUNS:-3}
 side_warm_up=0
 export sheet_command="$build/src/cli/tavistry-sheet" floor_command="$build/bench/tavistry-bench-floor"
 export box=480 margin=20 quality=85
@@ -46,6 +47,8 @@ for name in "${names[@]}"; do
   echo
   echo "== $name: $(file -b "$picture" | cut -d, -f1-3), $(($(stat -c %s "$picture") / 1024 / 1024)) MB"
   cat "$picture" >/dev/null
+  runs=1
+  [[ $name == huge.png ]] && runs=${RUNS:-3}
   side_by_side "$work" "$runs" floor tavistry floor vips
   if [[ $name == *.png ]]; then
     echo "memory target for tavistry: file + 64 MB = $(($(stat -c %s "$picture") / 1024 / 1024 + 64)) MB"
