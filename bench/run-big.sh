@@ -9,7 +9,7 @@
 #  - a valid all-black 30000 x 30000 RGB PNG of a few megabytes;
 #  - a 17000 x 11336 progressive JPEG without chroma subsampling.
 # Prints medians of wall time, processor time and peak memory, with ratios to
-# the floor, and the memory target of each PNG. There is no warm-up round:
+# the floor, and the memory target where there is one. There is no warm-up round:
 # the files are read once into the page cache instead. Only the picture with a
 # time target is run several times; peak memory varies little between runs.
 # Usage: TAVISTRY_BENCH_BUILD=build-bench bench/run-big.sh [INPUT...]
@@ -50,7 +50,7 @@ for name in "${names[@]}"; do
   runs=1
   [[ $name == huge.png ]] && runs=${RUNS:-3}
   side_by_side "$work" "$runs" floor tavistry floor vips
-  if [[ $name == *.png ]]; then
+  if [[ $name == huge*.png ]]; then
     echo "memory target for tavistry: file + 64 MB = $(($(stat -c %s "$picture") / 1024 / 1024 + 64)) MB"
   fi
 done
