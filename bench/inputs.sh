@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The benchmark inputs, sourced by the run-*.sh scripts. Every file is made by
 # code (make-photo.py through Pillow, tavistry-bench-picture row by row) and
 # kept in the bench build tree, so that the large ones are made only once; a

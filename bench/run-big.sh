@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR disable=SC2034 # side_warm_up is read by side-by-side.sh
 # Times tavistry-sheet on single pictures far larger than a camera's, fitted
 # into box 480 (margin 20, quality 85), side by side with the floor
 # (tavistry-bench-floor: the picture decoded once, rows dropped, and the
@@ -20,7 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${TAVISTRY_BENCH_BUILD:?set TAVISTRY_BENCH_BUILD to a Release build tree}
 source "$here/inputs.sh"
 source "$here/side-by-side.sh"
-side_warm_up=0
+side_warm_up=0  # read by side_by_side
 export sheet_command="$build/src/cli/tavistry-sheet" floor_command="$build/bench/tavistry-bench-floor"
 export box=480 margin=20 quality=85
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR disable=SC2086 # $pictures, paths without spaces, is split on purpose
 # Times tavistry-sheet on two sheets (box 480, margin 20, quality 85) side by
 # side with its yardsticks, in one run:
 #  - floor: tavistry-bench-floor, the work any program must do in one process

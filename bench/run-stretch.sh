@@ -20,7 +20,6 @@ echo "Making a 6000 x 4000 photograph-like picture in $work ..."
 export TAVISTRY_STRETCH_PICTURE="$work/photo.ppm"
 
 # Alternate the two sides a few times so that both see the same machine load.
-declare -a ours pillow
 rounds=3
 for ((round = 0; round < rounds; round++)); do
   "$bench" --benchmark_filter='BM_StretchBitmap/(600/400|480/320)/' \

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # Times the slot thumbnail, one process per run, as the window makes it when a
 # picture is opened into a slot (tavistry-slot-thumbnail: LoadSlot(path, 117,
 # 117)), side by side with the floor for the same file

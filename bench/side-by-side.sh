@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Timing contenders side by side, sourced by the run-*.sh scripts. A contender
 # NAME is a shell function run_NAME (exported with the variables it uses, for
 # it runs in a fresh bash). Runs are interleaved so that every contender sees
@@ -17,7 +18,7 @@ declare -A side_wall_us side_cpu_us side_peak_kb side_failure
 
 side_perf=()
 if command -v perf >/dev/null && perf stat -e task-clock true >/dev/null 2>&1; then
-  side_perf=(perf stat -x, -e task-clock)
+  side_perf=(perf stat "-x," -e task-clock)
 fi
 
 side_measure_once() {
