@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
     const tavistry::Bitmap sheet(width, static_cast<std::int32_t>(height));
     const std::vector<std::uint8_t> jpeg = tavistry::EncodeJpeg(sheet, options.quality);
-    if (options.output == "-") {
+    if (options.output == tavistry::kStandardOutputName) {
       std::fwrite(jpeg.data(), 1, jpeg.size(), stdout);
     } else {
       tavistry::WriteFileAtomically(options.output, jpeg);
