@@ -2,7 +2,8 @@
 # The benchmark inputs, sourced by the run-*.sh scripts. Every file is made by
 # code (make-photo.py through Pillow, tavistry-bench-picture row by row) and
 # kept in the bench build tree, so that the large ones are made only once; a
-# file older than the code that makes it is made again.
+# file is made again when its recipe or the code that makes it changes (by
+# content, not by date: checking out a branch would otherwise remake them all).
 # Usage: source bench/inputs.sh; path=$(bench_input NAME)
 
 bench_inputs_dir=${TAVISTRY_BENCH_BUILD:?set TAVISTRY_BENCH_BUILD to a Release build tree}/inputs
@@ -28,11 +29,12 @@ declare -A bench_input_recipes=(
 )
 
 bench_input() {
-  local name=$1 recipe maker path
+  local name=$1 recipe maker path stamp
   recipe=${bench_input_recipes[$name]:?no benchmark input called $name}
   maker=${recipe%% *}
   path="$bench_inputs_dir/$name"
-  if [[ ! -s "$path" || "$bench_inputs_here/$maker" -nt "$path" ]]; then
+  stamp="$(sha256sum <"$bench_inputs_here/$maker" | cut -d' ' -f1) $recipe"
+  if [[ ! -s "$path" || "$(cat "$path.recipe" 2>/dev/null)" != "$stamp" ]]; then
     mkdir -p "$bench_inputs_dir"
     echo "Making $path ..." >&2
     local command=${recipe#* }
@@ -45,6 +47,7 @@ bench_input() {
       "$TAVISTRY_BENCH_BUILD/bench/tavistry-bench-picture" $command
     fi
     mv "$path.part" "$path"
+    echo "$stamp" >"$path.recipe"
   fi
   echo "$path"
 }
