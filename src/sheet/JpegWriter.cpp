@@ -1,19 +1,14 @@
-// The libjpeg compressor behind EncodeJpeg: a growable in-memory destination
-// and one setjmp boundary that turns libjpeg's error exit into a C++ exception
-// only after control is back in our own frame.
+// The libjpeg compressor behind EncodeJpeg: a growable in-memory destination,
+// and the whole run behind one setjmp boundary (LibjpegBoundary.h) that turns
+// libjpeg's error exit into a C++ exception once control is back in our frame.
 #include "sheet/JpegWriter.h"
 
-// clang-format off: jpeglib.h needs the standard types declared first
-#include <jerror.h>
-#include <jpeglib.h>
-#include <cstdio>
-// clang-format on
+#include <jerror.h>  // its macros use jpeglib.h, which the boundary brings
 
-#include <csetjmp>
 #include <new>
-#include <string>
 
 #include "imaging/ImagingError.h"
+#include "imaging/codec/LibjpegBoundary.h"
 
 namespace tavistry {
 namespace {
@@ -21,22 +16,6 @@ namespace {
 static_assert(kMaxJpegSide == JPEG_MAX_DIMENSION);
 
 constexpr std::size_t kInitialOutputBytes = 64 * 1024;
-
-// libjpeg's error exit must not return and must not throw through libjpeg's C
-// frames: it jumps back to RunCompressor, which reports the message code.
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void JumpToWrapper(j_common_ptr cinfo) {
-  auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-  std::longjmp(errors->jump, 1);
-}
-
-// Warnings and trace messages are of no use to anyone here.
-void IgnoreMessage(j_common_ptr) {}
-void IgnoreEmit(j_common_ptr, int) {}
 
 // Appends the compressed data to a std::vector that doubles when full. A failed
 // growth is turned into libjpeg's own out-of-memory error, never an exception.
@@ -92,48 +71,41 @@ void ReverseToRgb(const std::uint8_t* bgr, std::uint8_t* rgb, std::int32_t width
 }
 
 // Runs libjpeg from create to destroy. Returns 0 on success or libjpeg's
-// message code. Only trivially destructible objects live in this frame, so
-// the longjmp from the error exit skips no destructor; the buffers belong to
-// the caller.
+// message code. Only trivially destructible objects live in the guarded
+// lambda, so the jump back from the error exit skips no destructor; the
+// buffers belong to the caller.
 int RunCompressor(const Bitmap& sheet, int quality, std::vector<std::uint8_t>& output,
                   std::uint8_t* rgbRow) {
   jpeg_compress_struct cinfo{};
-  ErrorManager errors{};
+  JpegErrorTrap trap{};
   VectorDestination destination{};
+  cinfo.err = ArmJpegErrorTrap(trap);
+  const bool compressed = CallLibjpeg(trap, [&] {
+    jpeg_create_compress(&cinfo);
+    destination.pub.init_destination = InitDestination;
+    destination.pub.empty_output_buffer = GrowDestination;
+    destination.pub.term_destination = TermDestination;
+    destination.output = &output;
+    cinfo.dest = &destination.pub;
 
-  cinfo.err = jpeg_std_error(&errors.pub);
-  errors.pub.error_exit = JumpToWrapper;
-  errors.pub.output_message = IgnoreMessage;
-  errors.pub.emit_message = IgnoreEmit;
-  if (setjmp(errors.jump) != 0) {
-    jpeg_destroy_compress(&cinfo);
-    return errors.pub.msg_code;
-  }
+    cinfo.image_width = static_cast<JDIMENSION>(sheet.width());
+    cinfo.image_height = static_cast<JDIMENSION>(sheet.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);  // force baseline tables
+    jpeg_start_compress(&cinfo, TRUE);        // write all tables
 
-  jpeg_create_compress(&cinfo);
-  destination.pub.init_destination = InitDestination;
-  destination.pub.empty_output_buffer = GrowDestination;
-  destination.pub.term_destination = TermDestination;
-  destination.output = &output;
-  cinfo.dest = &destination.pub;
-
-  cinfo.image_width = static_cast<JDIMENSION>(sheet.width());
-  cinfo.image_height = static_cast<JDIMENSION>(sheet.height());
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);  // force baseline tables
-  jpeg_start_compress(&cinfo, TRUE);        // write all tables
-
-  JSAMPROW rows[1] = {rgbRow};
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const auto y = static_cast<std::int32_t>(cinfo.next_scanline);
-    ReverseToRgb(sheet.row(y), rgbRow, sheet.width());
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
+    JSAMPROW rows[1] = {rgbRow};
+    while (cinfo.next_scanline < cinfo.image_height) {
+      const auto y = static_cast<std::int32_t>(cinfo.next_scanline);
+      ReverseToRgb(sheet.row(y), rgbRow, sheet.width());
+      jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+  });
   jpeg_destroy_compress(&cinfo);
-  return 0;
+  return compressed ? 0 : trap.manager.msg_code;
 }
 
 }  // namespace
@@ -152,7 +124,7 @@ std::vector<std::uint8_t> EncodeJpeg(const Bitmap& sheet, int quality) {
   if (code == JERR_OUT_OF_MEMORY)
     throw std::bad_alloc();
   if (code != 0)
-    throw ImagingError("JPEG エラー #" + std::to_string(code));
+    ThrowJpegError(code);
   return output;
 }
 

@@ -1,26 +1,14 @@
-// One libjpeg decompressor with its error trap: every libjpeg call runs inside
-// one narrow function that catches libjpeg's error exit with setjmp, and the
-// failure is thrown as a C++ exception only after libjpeg's frames are gone.
+// One libjpeg decompressor with its error trap: every libjpeg call runs behind
+// the setjmp boundary of LibjpegBoundary.h, and the failure is thrown as a C++
+// exception only after libjpeg's frames are gone.
 #pragma once
 
-// jpeglib.h needs size_t and FILE declared before it.
-#include <cstddef>
-#include <cstdio>
-
-#include <jpeglib.h>
-
-#include <csetjmp>
 #include <cstdint>
 #include <span>
 
-namespace tavistry {
+#include "imaging/codec/LibjpegBoundary.h"
 
-// libjpeg's error manager extended with the jump target of the call in progress.
-// The manager comes first so that libjpeg's pointer to it leads to the trap.
-struct JpegErrorTrap {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
+namespace tavistry {
 
 class JpegDecompressor {
  public:

@@ -3,11 +3,8 @@
 // and the colour type's natural layout is kept (see DecodePng's contract).
 #include "imaging/decode/PngDecoder.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
-#include <csetjmp>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "imaging/ImagingError.h"
+#include "imaging/codec/LibpngBoundary.h"
 #include "imaging/decode/PngChunkScan.h"
 #include "imaging/decode/PngErrorTexts.h"
 
@@ -118,12 +116,6 @@ class PngFeed {
 
 // --- libpng's callbacks: C frames in between, so nothing here may throw ---------
 
-[[noreturn]] void OnLibpngError(png_structp png, png_const_charp /*message*/) {
-  png_longjmp(png, 1);
-}
-
-void OnLibpngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
-
 void ReadFromFeed(png_structp png, png_bytep out, std::size_t length) {
   auto* feed = static_cast<PngFeed*>(png_get_io_ptr(png));
   if (!feed->read(out, length))
@@ -142,7 +134,8 @@ void ConfigureReader(png_structp png) {
 class LibpngReader {
  public:
   explicit LibpngReader(PngFeed& feed) {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnLibpngError, OnLibpngWarning);
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpBackFromLibpng,
+                                  IgnoreLibpngWarning);
     if (png_ == nullptr)
       throw std::bad_alloc();
     info_ = png_create_info_struct(png_);
@@ -207,32 +200,6 @@ void SetUpTransforms(png_structp png, int colourType, int bitDepth) {
   if (colourType == kRgb || colourType == kRgbAlpha)
     png_set_bgr(png);
   png_set_interlace_handling(png);
-}
-
-// Everything that may longjmp happens inside the next three functions, whose
-// frames hold no objects with destructors.
-bool ReadInfoGuarded(png_structp png, png_infop info) noexcept {
-  if (setjmp(png_jmpbuf(png)))
-    return false;
-  png_read_info(png, info);
-  return true;
-}
-
-bool UpdateInfoGuarded(png_structp png, png_infop info, int colourType, int bitDepth,
-                       std::size_t& rowBytes) noexcept {
-  if (setjmp(png_jmpbuf(png)))
-    return false;
-  SetUpTransforms(png, colourType, bitDepth);
-  png_read_update_info(png, info);
-  rowBytes = png_get_rowbytes(png, info);
-  return true;
-}
-
-bool ReadRowsGuarded(png_structp png, png_bytepp rows) noexcept {
-  if (setjmp(png_jmpbuf(png)))
-    return false;
-  png_read_image(png, rows);
-  return true;
 }
 
 // --- From libpng's results to our Bitmap ---------------------------------------
@@ -354,14 +321,21 @@ Bitmap DecodePng(std::span<const std::uint8_t> file) {
 
   PngFeed feed(scan);
   LibpngReader reader(feed);
-  if (!ReadInfoGuarded(reader.png(), reader.info()))
+  png_structp png = reader.png();
+  png_infop info = reader.info();
+  // Everything that may longjmp runs in the lambdas below, which hold no
+  // objects with destructors.
+  if (!CallLibpng(png, [png, info] { png_read_info(png, info); }))
     FailRead();
-  const PngTraits traits = ReadTraits(reader.png(), reader.info(), scan.header);
+  const PngTraits traits = ReadTraits(png, info, scan.header);
   std::size_t rowBytes = 0;
-  if (!UpdateInfoGuarded(reader.png(), reader.info(), traits.colourType, traits.bitDepth,
-                         rowBytes)) {
+  const bool updated = CallLibpng(png, [png, info, &traits, &rowBytes] {
+    SetUpTransforms(png, traits.colourType, traits.bitDepth);
+    png_read_update_info(png, info);
+    rowBytes = png_get_rowbytes(png, info);
+  });
+  if (!updated)
     FailRead();
-  }
 
   const PixelFormat format = FormatFor(traits.colourType, traits.bitDepth);
   Bitmap bitmap(static_cast<std::int32_t>(scan.header.width),
@@ -374,7 +348,7 @@ Bitmap DecodePng(std::span<const std::uint8_t> file) {
   for (std::int32_t y = 0; y < bitmap.height(); ++y) {
     rows[static_cast<std::size_t>(y)] = bitmap.row(y);
   }
-  if (!ReadRowsGuarded(reader.png(), rows.data()))
+  if (!CallLibpng(png, [png, &rows] { png_read_image(png, rows.data()); }))
     FailRead();
 
   if (traits.bitDepth == 2)
