@@ -1,18 +1,19 @@
 // Writes the fuzzing seed corpus: for every fuzz target, the small files that
 // the tests' fixture code makes, into OUTPUT/TARGET/.
 // Usage: tavistry_fuzz_seeds OUTPUT
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
-#include "BmpFixtures.h"
-#include "JpegFixtures.h"
-#include "PngFixtures.h"
+#include "support/BmpFixtures.h"
+#include "support/JpegFixtures.h"
+#include "support/PngFixtures.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
-using tavistry::fixtures::NamedFile;
+using tavistry::test::NamedFile;
 
 struct SeedSet {
   const char* target;  // the NAME of fuzz_NAME
@@ -20,17 +21,10 @@ struct SeedSet {
 };
 
 const SeedSet kSeedSets[] = {
-    {"jpeg", tavistry::fixtures::JpegSeedFiles},
-    {"png", tavistry::fixtures::PngSeedFiles},
-    {"bmp", tavistry::fixtures::BmpSeedFiles},
+    {"jpeg", tavistry::test::JpegSeedFiles},
+    {"png", tavistry::test::PngSeedFiles},
+    {"bmp", tavistry::test::BmpSeedFiles},
 };
-
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
 
 }  // namespace
 
@@ -44,8 +38,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = output / set.target;
     std::filesystem::create_directories(folder);
     for (const NamedFile& file : set.files()) {
-      if (!WriteFile(folder / file.name, file.bytes)) {
-        std::cerr << "cannot write " << (folder / file.name) << "\n";
+      try {
+        tavistry::test::WriteBytes((folder / file.name).string(), file.bytes);
+      } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
         return 1;
       }
     }

@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "../sheet/SheetFixtures.h"
 #include "sheet/JpegWriter.h"
+#include "support/TestBitmaps.h"
 
 namespace tavistry {
 namespace {
@@ -123,7 +123,7 @@ TEST(QualitySearch, RealEncoderOnSmallSheets) {
   std::uint32_t seed = 3;
   for (const auto& [width, height] : sheetSizes) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-    const Bitmap sheet = testing::PatternBitmap(width, height, seed++);
+    const Bitmap sheet = test::PatternBitmap(width, height, seed++);
     std::vector<std::vector<std::uint8_t>> byQuality;
     for (int q = 0; q <= kMaxJpegQuality; ++q)
       byQuality.push_back(EncodeJpeg(sheet, q));

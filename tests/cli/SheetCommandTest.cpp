@@ -10,19 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "../sheet/SheetFixtures.h"
 #include "sheet/JpegWriter.h"
 #include "sheet/PngWriter.h"
 #include "sheet/SheetComposer.h"
+#include "support/BmpFixtures.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestBitmaps.h"
 
 namespace tavistry {
 namespace {
 
-using testing::BmpFileOf;
-using testing::PatternBitmap;
-using testing::ReadBytes;
-using testing::TemporaryFolder;
-using testing::WriteBytes;
+using test::BmpFileOf;
+using test::PatternBitmap;
+using test::ReadBytes;
+using test::TemporaryFolder;
+using test::WriteBytes;
 
 struct CommandResult {
   int exitCode = -1;

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "../FileWriteConditions.h"
-#include "SheetFixtures.h"
 #include "sheet/FileWriteError.h"
+#include "support/TemporaryFolder.h"
 
 namespace tavistry {
 namespace {
@@ -29,9 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::FileSizeLimit;
 using test::PermissionsBindRoot;
-using testing::ReadBytes;
-using testing::TemporaryFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TemporaryFolder;
+using test::WriteBytes;
 
 constexpr mode_t kUmask = 022;
 // An owner and group that no test user has, for the owner to be kept by root.

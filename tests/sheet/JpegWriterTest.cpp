@@ -7,17 +7,31 @@
 #include <cstdlib>
 #include <string>
 
-#include "SheetFixtures.h"
 #include "imaging/ImagingError.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestBitmaps.h"
 
 namespace tavistry {
 namespace {
 
-using testing::PatternBitmap;
-using testing::PpmFileOf;
-using testing::ReadBytes;
-using testing::TemporaryFolder;
-using testing::WriteBytes;
+using test::PatternBitmap;
+using test::ReadBytes;
+using test::TemporaryFolder;
+using test::WriteBytes;
+
+// A binary PPM (red, green, blue) of the bitmap, as cjpeg reads it.
+std::vector<std::uint8_t> PpmFileOf(const Bitmap& bitmap) {
+  const std::string header =
+      "P6\n" + std::to_string(bitmap.width()) + " " + std::to_string(bitmap.height()) + "\n255\n";
+  std::vector<std::uint8_t> out(header.begin(), header.end());
+  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    const std::uint8_t* pixel = bitmap.row(y);
+    for (std::int32_t x = 0; x < bitmap.width(); ++x, pixel += 3) {
+      out.insert(out.end(), {pixel[2], pixel[1], pixel[0]});
+    }
+  }
+  return out;
+}
 
 std::vector<std::uint8_t> ReferenceJpeg(const TemporaryFolder& folder, const Bitmap& bitmap,
                                         int quality) {

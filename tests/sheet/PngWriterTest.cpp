@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "SheetFixtures.h"
 #include "imaging/ImagingError.h"
+#include "support/TestBitmaps.h"
 
 namespace tavistry {
 namespace {
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> DecodeRgb(const std::vector<std::uint8_t>& file, png_u
 
 TEST(PngWriter, RoundTripsEveryPixelExactly) {
   for (const auto& [w, h] : {std::pair{1, 1}, std::pair{13, 7}, std::pair{64, 3}}) {
-    const Bitmap bitmap = testing::PatternBitmap(w, h, 3);
+    const Bitmap bitmap = test::PatternBitmap(w, h, 3);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     const std::vector<std::uint8_t> rgb = DecodeRgb(EncodePng(bitmap), width, height);
@@ -37,7 +37,7 @@ TEST(PngWriter, RoundTripsEveryPixelExactly) {
     for (std::int32_t y = 0; y < h; ++y) {
       for (std::int32_t x = 0; x < w; ++x) {
         const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
-        ASSERT_EQ((Rgb{pixel[0], pixel[1], pixel[2]}), testing::PixelAt(bitmap, x, y))
+        ASSERT_EQ((Rgb{pixel[0], pixel[1], pixel[2]}), test::PixelAt(bitmap, x, y))
             << x << ", " << y;
       }
     }

@@ -3,49 +3,26 @@
 #include "sheet/SheetComposer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
-#include <memory>
-
-#include "SheetFixtures.h"
 #include "sheet/JpegWriter.h"
+#include "support/BmpFixtures.h"
+#include "support/PngFixtures.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestBitmaps.h"
 
 namespace tavistry {
 namespace {
 
-using testing::BmpFileOf;
-using testing::PixelAt;
-using testing::SolidBitmap;
-using testing::TemporaryFolder;
-using testing::WriteBytes;
+using test::BmpFileOf;
+using test::PixelAt;
+using test::PngFileOf;
+using test::SolidBitmap;
+using test::TemporaryFolder;
+using test::WriteBytes;
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kGreen{0, 255, 0};
-
-// An 8-bit RGB PNG whose tRNS chunk makes one colour the transparency key.
-void WriteKeyedPng(const std::string& path, const Bitmap& bitmap, Rgb key) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  ASSERT_NE(file, nullptr);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
-               static_cast<png_uint_32>(bitmap.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color_16 transparent{};
-  transparent.red = key.red;
-  transparent.green = key.green;
-  transparent.blue = key.blue;
-  png_set_tRNS(png, info, nullptr, 0, &transparent);
-  png_write_info(png, info);
-  png_set_bgr(png);
-  for (std::int32_t y = 0; y < bitmap.height(); ++y)
-    png_write_row(png, bitmap.row(y));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-}
 
 class SheetComposerTest : public ::testing::Test {
  protected:
@@ -138,10 +115,10 @@ TEST_F(SheetComposerTest, ReplacedFileIsScaledToThePlannedSize) {
 
 TEST_F(SheetComposerTest, KeyColourStaysWhite) {
   Bitmap picture = SolidBitmap(4, 2, kGreen);
-  testing::SetPixel(picture, 1, 0, kRed);
-  testing::SetPixel(picture, 2, 1, Rgb{0, 254, 0});
+  test::SetPixel(picture, 1, 0, kRed);
+  test::SetPixel(picture, 2, 1, Rgb{0, 254, 0});
   const std::string path = folder_.file("keyed.png");
-  WriteKeyedPng(path, picture, kGreen);
+  WriteBytes(path, PngFileOf(picture, kGreen));
   const Bitmap sheet = ComposeSheet(std::vector<SlotRecord>{{path, 4, 2}}, 480, 20)->sheet;
   ASSERT_EQ(sheet.width(), 4);
   for (std::int32_t y = 0; y < 2; ++y) {

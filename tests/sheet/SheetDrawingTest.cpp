@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "SheetFixtures.h"
+#include "support/TestBitmaps.h"
 
 namespace tavistry {
 namespace {
 
-using testing::PixelAt;
-using testing::SetPixel;
-using testing::SolidBitmap;
+using test::PixelAt;
+using test::SetPixel;
+using test::SolidBitmap;
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGreen{0, 255, 0};
@@ -18,7 +18,7 @@ constexpr Rgb kNearGreen{0, 254, 0};
 
 TEST(SheetDrawing, CopiesPicturePixelsOneForOne) {
   Bitmap sheet(5, 4);
-  const Bitmap picture = testing::PatternBitmap(3, 2, 5);
+  const Bitmap picture = test::PatternBitmap(3, 2, 5);
   DrawPicture(sheet, picture, 1, 2);
   for (std::int32_t y = 0; y < 4; ++y) {
     for (std::int32_t x = 0; x < 5; ++x) {

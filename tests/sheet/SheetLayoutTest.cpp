@@ -7,13 +7,13 @@
 
 #include <filesystem>
 
-#include "SheetFixtures.h"
+#include "support/TemporaryFolder.h"
 
 namespace tavistry {
 namespace {
 
-using testing::TemporaryFolder;
-using testing::WriteBytes;
+using test::TemporaryFolder;
+using test::WriteBytes;
 
 class SheetLayoutTest : public ::testing::Test {
  protected:

@@ -4,19 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include "SheetFixtures.h"
 #include "sheet/JpegWriter.h"
+#include "support/BmpFixtures.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestBitmaps.h"
 
 namespace tavistry {
 namespace {
 
-using testing::TemporaryFolder;
-using testing::WriteBytes;
+using test::TemporaryFolder;
+using test::WriteBytes;
 
 TEST(SlotPicture, LargeJpegRecordsFullSizeAndFitsThumbnail) {
   const TemporaryFolder folder;
   const std::string path = folder.file("photo.jpg");
-  WriteBytes(path, EncodeJpeg(testing::PatternBitmap(1600, 1200, 9), 80));
+  WriteBytes(path, EncodeJpeg(test::PatternBitmap(1600, 1200, 9), 80));
 
   const LoadedSlot slot = LoadSlot(path, 117, 117);
   EXPECT_EQ(slot.record.path, path);
@@ -34,15 +36,15 @@ TEST(SlotPicture, LargeJpegRecordsFullSizeAndFitsThumbnail) {
 TEST(SlotPicture, PictureThatFitsIsShownAsItIs) {
   const TemporaryFolder folder;
   const std::string path = folder.file("small.bmp");
-  const Bitmap picture = testing::PatternBitmap(100, 50, 4);
-  WriteBytes(path, testing::BmpFileOf(picture));
+  const Bitmap picture = test::PatternBitmap(100, 50, 4);
+  WriteBytes(path, test::BmpFileOf(picture));
 
   const LoadedSlot slot = LoadSlot(path, 117, 117);
   EXPECT_EQ(slot.record.sourceWidth, 100);
   EXPECT_EQ(slot.record.sourceHeight, 50);
   ASSERT_EQ(slot.thumbnail.width(), 100);
   ASSERT_EQ(slot.thumbnail.height(), 50);
-  EXPECT_EQ(testing::PixelAt(slot.thumbnail, 99, 49), testing::PixelAt(picture, 99, 49));
+  EXPECT_EQ(test::PixelAt(slot.thumbnail, 99, 49), test::PixelAt(picture, 99, 49));
 }
 
 TEST(SlotPicture, LoadFailuresPropagate) {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "BmpFixtures.h"
 #include "imaging/ImagingError.h"
 #include "imaging/decode/BmpDecoder.h"
+#include "support/BmpFixtures.h"
 
 namespace tavistry {
 namespace {
 
-using fixtures::BmpHeaderKind;
-using fixtures::BmpRecipe;
+using test::BmpHeaderKind;
+using test::BmpRecipe;
 
 constexpr char kInvalid[] = "ビットマップイメージが不正です";
 constexpr char kStreamRead[] = "ストリームからの読み込みエラー";
@@ -80,7 +80,7 @@ Rgb ExpectedColour(const LayoutCase& c, const BmpRecipe& recipe, std::uint32_t v
             static_cast<std::uint8_t>(value)};
   }
   const ChannelMasks masks =
-      c.compression == fixtures::kBmpBitFields ? *c.masks : DefaultChannelMasks(c.format);
+      c.compression == test::kBmpBitFields ? *c.masks : DefaultChannelMasks(c.format);
   auto channel = [&](std::uint32_t mask, int bits) {
     return Widen((value & mask) >> std::countr_zero(mask), bits);
   };
@@ -96,7 +96,7 @@ TEST_P(BmpLayoutTest, KeepsTheLayoutAndDecodesEveryPixel) {
   const bool topDown = topDownWanted && c.header != BmpHeaderKind::Core12;
   BmpRecipe recipe = Recipe(c.header, c.bitCount, c.compression, topDown);
   recipe.masks = c.masks;
-  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(recipe));
+  const Bitmap bitmap = DecodeBmp(test::WriteBmp(recipe));
 
   ASSERT_EQ(bitmap.width(), recipe.width);
   ASSERT_EQ(bitmap.height(), recipe.height);
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BmpDecoder, PlainMasksIgnoredForPlainCompressionAreTheDefaults) {
   BmpRecipe recipe = Recipe(BmpHeaderKind::V5, 16, 0, false);
   recipe.masks = k565;
-  EXPECT_EQ(DecodeBmp(fixtures::WriteBmp(recipe)).channelMasks(),
+  EXPECT_EQ(DecodeBmp(test::WriteBmp(recipe)).channelMasks(),
             DefaultChannelMasks(PixelFormat::Masked16));
 }
 
@@ -176,7 +176,7 @@ TEST(BmpDecoder, ShortColourTableLeavesHigherIndicesBlack) {
   recipe.palette = {{10, 20, 30}, {40, 50, 60}};
   recipe.coloursUsed = 2;
   recipe.pixels = {1, 7};
-  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(recipe));
+  const Bitmap bitmap = DecodeBmp(test::WriteBmp(recipe));
   EXPECT_EQ(bitmap.colourTable().size(), 2u);
   EXPECT_EQ(bitmap.colourAt(0, 0), (Rgb{40, 50, 60}));
   EXPECT_EQ(bitmap.colourAt(1, 0), kBlack);
@@ -185,14 +185,14 @@ TEST(BmpDecoder, ShortColourTableLeavesHigherIndicesBlack) {
 TEST(BmpDecoder, PixelOffsetOfTheFileHeaderIsFollowed) {
   BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, 24, 0, false, 3, 2);
   recipe.gapBeforePixels = 6;
-  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(recipe));
+  const Bitmap bitmap = DecodeBmp(test::WriteBmp(recipe));
   EXPECT_EQ(bitmap.colourAt(2, 1), (Rgb{static_cast<std::uint8_t>(recipe.pixels[5] >> 16),
                                         static_cast<std::uint8_t>(recipe.pixels[5] >> 8),
                                         static_cast<std::uint8_t>(recipe.pixels[5])}));
   // An offset pointing back into the headers is taken to mean "right after them".
   recipe.gapBeforePixels = 0;
-  auto file = fixtures::WriteBmp(recipe);
-  file[fixtures::kBmpPixelOffsetField] = 0;
+  auto file = test::WriteBmp(recipe);
+  file[test::kBmpPixelOffsetField] = 0;
   EXPECT_EQ(DecodeBmp(file).colourAt(2, 1), bitmap.colourAt(2, 1));
 }
 
@@ -207,7 +207,7 @@ TEST(BmpDecoder, ShortPixelDataLeavesTheRestZero) {
     BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, 24, 0, topDown, 4, 3);  // 12-byte rows
     for (auto& p : recipe.pixels)
       p |= 0x010101;  // no stored pixel is black
-    auto file = fixtures::WriteBmp(recipe);
+    auto file = test::WriteBmp(recipe);
     file.resize(file.size() - 12 - 5);  // the last stored row and 5 bytes of the one before
     const Bitmap bitmap = DecodeBmp(file);
     const int firstStored = topDown ? 0 : 2;
@@ -225,7 +225,7 @@ TEST(BmpDecoder, ShortPixelDataLeavesTheRestZero) {
 
 TEST(BmpDecoder, ShortIndexedDataLeavesEntryZero) {
   BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, 8, 0, false, 4, 2);
-  auto file = fixtures::WriteBmp(recipe);
+  auto file = test::WriteBmp(recipe);
   file.resize(file.size() - 4);  // the top row
   EXPECT_EQ(DecodeBmp(file).colourAt(3, 0), recipe.palette[0]);
 }
@@ -250,7 +250,7 @@ TEST_P(BmpRleTest, ExpandsToTwentyFourBits) {
   BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, c.bitCount, c.bitCount == 8 ? 1 : 2, c.topDown,
                             c.width, c.height);
   recipe.rle = c.data;
-  const Bitmap bitmap = DecodeBmp(fixtures::WriteBmp(recipe));
+  const Bitmap bitmap = DecodeBmp(test::WriteBmp(recipe));
   ASSERT_EQ(bitmap.pixelFormat(), PixelFormat::Bgr24);
   EXPECT_TRUE(bitmap.colourTable().empty());
   for (int y = 0; y < c.height; ++y) {
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Errors and limits ------------------------------------------------------------
 
 std::vector<std::uint8_t> Small24() {
-  return fixtures::WriteBmp(Recipe(BmpHeaderKind::Info40, 24, 0, false, 2, 2));
+  return test::WriteBmp(Recipe(BmpHeaderKind::Info40, 24, 0, false, 2, 2));
 }
 
 std::vector<std::uint8_t> With(std::vector<std::uint8_t> file, std::size_t at,
@@ -326,10 +326,10 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> file, std::size_t size) 
 
 std::vector<std::uint8_t> WithSize(std::uint32_t width, std::uint32_t height) {
   return With(
-      With(Small24(), fixtures::kBmpWidthField,
+      With(Small24(), test::kBmpWidthField,
            {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
             static_cast<std::uint8_t>(width >> 16), static_cast<std::uint8_t>(width >> 24)}),
-      fixtures::kBmpHeightField,
+      test::kBmpHeightField,
       {static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
        static_cast<std::uint8_t>(height >> 16), static_cast<std::uint8_t>(height >> 24)});
 }
@@ -341,10 +341,10 @@ struct ErrorCase {
 };
 
 TEST(BmpDecoder, FailsWithTheTextForEachFault) {
-  const auto indexed = fixtures::WriteBmp(Recipe(BmpHeaderKind::Info40, 8, 0, false, 2, 2));
+  const auto indexed = test::WriteBmp(Recipe(BmpHeaderKind::Info40, 8, 0, false, 2, 2));
   BmpRecipe fieldsRecipe = Recipe(BmpHeaderKind::Info40, 16, 3, false, 2, 2);
   fieldsRecipe.masks = k565;
-  const auto fields = fixtures::WriteBmp(fieldsRecipe);
+  const auto fields = test::WriteBmp(fieldsRecipe);
   // 4000 x 2000 at 24 bits is more than 2-byte runs in a 1 KB file could paint.
   BmpRecipe rleRecipe = Recipe(BmpHeaderKind::Info40, 8, 1, false, 4000, 2000);
   rleRecipe.rle = std::vector<std::uint8_t>(1024 - 4, 0x7F);
@@ -356,22 +356,22 @@ TEST(BmpDecoder, FailsWithTheTextForEachFault) {
       {"insideInfoHeader", Cut(Small24(), 40), kStreamRead},
       {"insideColourTable", Cut(indexed, 14 + 40 + 1023), kStreamRead},
       {"insideMasks", Cut(fields, 14 + 40 + 8), kStreamRead},
-      {"planes0", With(Small24(), fixtures::kBmpPlanesField, {0}), kInvalid},
-      {"planes2", With(Small24(), fixtures::kBmpPlanesField, {2}), kInvalid},
+      {"planes0", With(Small24(), test::kBmpPlanesField, {0}), kInvalid},
+      {"planes2", With(Small24(), test::kBmpPlanesField, {2}), kInvalid},
       {"headerSize20", With(Small24(), 14, {20}), kInvalid},
-      {"bitCount2", With(Small24(), fixtures::kBmpBitCountField, {2}), kInvalid},
-      {"bitCount0", With(Small24(), fixtures::kBmpBitCountField, {0}), kInvalid},
-      {"compressionJpeg", With(Small24(), fixtures::kBmpCompressionField, {4}), kInvalid},
-      {"rle8With24Bits", With(Small24(), fixtures::kBmpCompressionField, {1}), kInvalid},
-      {"rle4With8Bits", With(indexed, fixtures::kBmpCompressionField, {2}), kInvalid},
-      {"bitFieldsWith24Bits", With(Small24(), fixtures::kBmpCompressionField, {3}), kInvalid},
+      {"bitCount2", With(Small24(), test::kBmpBitCountField, {2}), kInvalid},
+      {"bitCount0", With(Small24(), test::kBmpBitCountField, {0}), kInvalid},
+      {"compressionJpeg", With(Small24(), test::kBmpCompressionField, {4}), kInvalid},
+      {"rle8With24Bits", With(Small24(), test::kBmpCompressionField, {1}), kInvalid},
+      {"rle4With8Bits", With(indexed, test::kBmpCompressionField, {2}), kInvalid},
+      {"bitFieldsWith24Bits", With(Small24(), test::kBmpCompressionField, {3}), kInvalid},
       {"zeroWidth", WithSize(0, 2), kInvalid},
       {"negativeWidth", WithSize(0xFFFFFFFF, 2), kInvalid},
       {"zeroHeight", WithSize(2, 0), kInvalid},
       {"smallestHeight", WithSize(2, 0x80000000), kInvalid},
       // 60000 x 60000 x 3 bytes from a 70-byte file: refused, not allocated.
       {"lyingSize", WithSize(60000, 60000), kInvalid},
-      {"lyingRleSize", fixtures::WriteBmp(rleRecipe), kInvalid},
+      {"lyingRleSize", test::WriteBmp(rleRecipe), kInvalid},
       {"lyingTopDownSize", WithSize(0x7FFFFFFF, 0x80000001), kInvalid},
   };
   for (const ErrorCase& c : cases)

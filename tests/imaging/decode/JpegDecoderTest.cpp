@@ -6,19 +6,19 @@
 
 #include <new>
 
-#include "JpegFixtures.h"
 #include "imaging/ImagingError.h"
+#include "support/JpegFixtures.h"
 
 namespace tavistry {
 namespace {
 
-using fixtures::JpegLayout;
+using test::JpegLayout;
 
 constexpr JpegScale kAllScales[] = {JpegScale::Full, JpegScale::Half, JpegScale::Quarter,
                                     JpegScale::Eighth};
 
 // Compares a decoded bitmap with libjpeg's reference decode, pixel by pixel.
-void ExpectSameAsLibjpeg(const Bitmap& bitmap, const fixtures::ReferenceDecode& reference) {
+void ExpectSameAsLibjpeg(const Bitmap& bitmap, const test::ReferenceDecode& reference) {
   ASSERT_EQ(bitmap.width(), reference.width);
   ASSERT_EQ(bitmap.height(), reference.height);
   if (reference.components == 1) {
@@ -60,7 +60,7 @@ class JpegEveryScale : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(JpegEveryScale, DecodesAsLibjpegDoes) {
   const LayoutCase& c = GetParam();
-  const auto file = fixtures::MakeJpeg(c.width, c.height, c.layout);
+  const auto file = test::MakeJpeg(c.width, c.height, c.layout);
   const JpegHeader header = ReadJpegHeader(file);
   EXPECT_EQ(header.width, c.width);
   EXPECT_EQ(header.height, c.height);
@@ -73,7 +73,7 @@ TEST_P(JpegEveryScale, DecodesAsLibjpegDoes) {
     const Bitmap bitmap = DecodeJpeg(file, scale);
     EXPECT_EQ(bitmap.width(), ScaledSide(c.width, scale));
     EXPECT_EQ(bitmap.height(), ScaledSide(c.height, scale));
-    ExpectSameAsLibjpeg(bitmap, fixtures::DecodeWithLibjpeg(file, static_cast<int>(scale)));
+    ExpectSameAsLibjpeg(bitmap, test::DecodeWithLibjpeg(file, static_cast<int>(scale)));
   }
 }
 
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(JpegDecoder, GrayTableHas236EvenlySpreadLevels) {
-  const Bitmap bitmap = DecodeJpeg(fixtures::MakeJpeg(16, 16, JpegLayout::Gray), JpegScale::Full);
+  const Bitmap bitmap = DecodeJpeg(test::MakeJpeg(16, 16, JpegLayout::Gray), JpegScale::Full);
   const std::vector<Rgb>& table = bitmap.colourTable();
   ASSERT_EQ(table.size(), 236u);
   EXPECT_EQ(table.front(), kBlack);
@@ -105,12 +105,12 @@ TEST(JpegDecoder, GrayTableHas236EvenlySpreadLevels) {
 TEST(JpegDecoder, CutShortFilesDecodeAsLibjpegPadsThem) {
   for (const JpegLayout layout :
        {JpegLayout::Ycc420, JpegLayout::Progressive420, JpegLayout::Gray}) {
-    auto file = fixtures::MakeJpeg(64, 64, layout);
+    auto file = test::MakeJpeg(64, 64, layout);
     file.resize(file.size() * 2 / 3);
     for (const JpegScale scale : {JpegScale::Full, JpegScale::Eighth}) {
       SCOPED_TRACE(static_cast<int>(scale));
       ExpectSameAsLibjpeg(DecodeJpeg(file, scale),
-                          fixtures::DecodeWithLibjpeg(file, static_cast<int>(scale)));
+                          test::DecodeWithLibjpeg(file, static_cast<int>(scale)));
     }
   }
 }
@@ -126,7 +126,7 @@ class JpegFourComponents : public testing::TestWithParam<FourComponentCase> {};
 
 TEST_P(JpegFourComponents, ConvertToRgb) {
   const FourComponentCase& c = GetParam();
-  const auto file = fixtures::MakeFourComponentJpeg(16, 16, c.stored, c.ycck, c.adobeMarker);
+  const auto file = test::MakeFourComponentJpeg(16, 16, c.stored, c.ycck, c.adobeMarker);
   for (const JpegScale scale : kAllScales) {
     const Bitmap bitmap = DecodeJpeg(file, scale);
     ASSERT_EQ(bitmap.pixelFormat(), PixelFormat::Bgr24);
@@ -165,7 +165,7 @@ class JpegRejected : public testing::TestWithParam<RejectedCase> {};
 
 TEST_P(JpegRejected, FailsWithLibjpegsMessageNumber) {
   const RejectedCase& c = GetParam();
-  const std::string expected = fixtures::JpegErrorText(c.messageCode);
+  const std::string expected = test::JpegErrorText(c.messageCode);
   try {
     DecodeJpeg(c.file, JpegScale::Full);
     FAIL() << "decoding should fail";
@@ -186,10 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"zero_bytes", {}, JERR_INPUT_EMPTY},
         RejectedCase{"png_signature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, JERR_NO_SOI},
         RejectedCase{"twelve_bit_samples",
-                     fixtures::WithPrecision(fixtures::MakeJpeg(8, 8, JpegLayout::Gray), 12),
+                     test::WithPrecision(test::MakeJpeg(8, 8, JpegLayout::Gray), 12),
                      JERR_BAD_PRECISION},
         RejectedCase{"zero_width",
-                     fixtures::WithFrameSize(fixtures::MakeJpeg(8, 8, JpegLayout::Gray), 0, 8),
+                     test::WithFrameSize(test::MakeJpeg(8, 8, JpegLayout::Gray), 0, 8),
                      JERR_EMPTY_IMAGE},
         RejectedCase{"header_only", {0xFF, 0xD8, 0xFF, 0xD9}, JERR_NO_IMAGE}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -197,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JpegDecoder, HeaderClaimingHugePixelsFailsBeforeAllocating) {
   // A few hundred bytes announcing 65500 x 65500: at full size the pixels
   // alone would take 12 GiB, so the decode refuses before allocating them.
-  const auto file =
-      fixtures::WithFrameSize(fixtures::MakeJpeg(16, 16, JpegLayout::Ycc420), 65500, 65500);
+  const auto file = test::WithFrameSize(test::MakeJpeg(16, 16, JpegLayout::Ycc420), 65500, 65500);
   EXPECT_EQ(ReadJpegHeader(file).width, 65500);
   EXPECT_THROW(DecodeJpeg(file, JpegScale::Full), std::bad_alloc);
 }
@@ -207,7 +206,7 @@ TEST(JpegDecoder, ProgressiveHeaderClaimingHugeBuffersFails) {
   // Progressive files buffer the whole image's coefficients whatever the
   // scale; libjpeg's memory limit turns a made-up size into a failed decode.
   const auto file =
-      fixtures::WithFrameSize(fixtures::MakeJpeg(16, 16, JpegLayout::Progressive420), 65500, 65500);
+      test::WithFrameSize(test::MakeJpeg(16, 16, JpegLayout::Progressive420), 65500, 65500);
   EXPECT_THROW(DecodeJpeg(file, JpegScale::Eighth), ImagingError);
 }
 

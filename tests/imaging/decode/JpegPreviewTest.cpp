@@ -6,13 +6,13 @@
 
 #include <new>
 
-#include "JpegFixtures.h"
 #include "imaging/ImagingError.h"
+#include "support/JpegFixtures.h"
 
 namespace tavistry {
 namespace {
 
-using fixtures::JpegLayout;
+using test::JpegLayout;
 
 struct ColourCase {
   const char* name;
@@ -24,8 +24,8 @@ class JpegPreviewColour : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(JpegPreviewColour, MatchesLibjpegFullSizeDecode) {
   const ColourCase& c = GetParam();
-  const std::vector<std::uint8_t> file = fixtures::MakeJpeg(c.width, c.height, c.layout, c.quality);
-  const fixtures::ReferenceDecode reference = fixtures::DecodeWithLibjpeg(file, 1);
+  const std::vector<std::uint8_t> file = test::MakeJpeg(c.width, c.height, c.layout, c.quality);
+  const test::ReferenceDecode reference = test::DecodeWithLibjpeg(file, 1);
 
   const Bitmap preview = DecodeJpegPreview(file);
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ColourCase>& param) { return param.param.name; });
 
 TEST(JpegPreview, GrayDataBecomesThreeEqualChannels) {
-  const Bitmap preview = DecodeJpegPreview(fixtures::MakeJpeg(19, 11, JpegLayout::Gray));
+  const Bitmap preview = DecodeJpegPreview(test::MakeJpeg(19, 11, JpegLayout::Gray));
 
   ASSERT_EQ(preview.pixelFormat(), PixelFormat::Bgr24);
   ASSERT_EQ(preview.width(), 19);
@@ -81,7 +81,7 @@ TEST(JpegPreview, RejectedDataThrowsLibjpegMessage) {
         try {
           DecodeJpegPreview(empty);
         } catch (const ImagingError& error) {
-          EXPECT_EQ(error.what(), fixtures::JpegErrorText(JERR_INPUT_EMPTY));
+          EXPECT_EQ(error.what(), test::JpegErrorText(JERR_INPUT_EMPTY));
           throw;
         }
       },
@@ -91,13 +91,13 @@ TEST(JpegPreview, RejectedDataThrowsLibjpegMessage) {
   EXPECT_THROW(DecodeJpegPreview(notJpeg), ImagingError);
 
   const std::uint8_t cyan[4] = {200, 0, 0, 0};
-  EXPECT_THROW(DecodeJpegPreview(fixtures::MakeFourComponentJpeg(8, 8, cyan, false, false)),
+  EXPECT_THROW(DecodeJpegPreview(test::MakeFourComponentJpeg(8, 8, cyan, false, false)),
                ImagingError);
 }
 
 TEST(JpegPreview, HeaderClaimingAHugePictureFailsBeforeAllocating) {
   const std::vector<std::uint8_t> huge =
-      fixtures::WithFrameSize(fixtures::MakeJpeg(16, 16, JpegLayout::Ycc420), 65500, 65500);
+      test::WithFrameSize(test::MakeJpeg(16, 16, JpegLayout::Ycc420), 65500, 65500);
   EXPECT_THROW(DecodeJpegPreview(huge), std::bad_alloc);
 }
 

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <filesystem>
 
-#include "JpegFixtures.h"
-#include "ScratchDirectory.h"
 #include "imaging/ImagingError.h"
 #include "imaging/decode/JpegDecoder.h"
+#include "support/JpegFixtures.h"
+#include "support/TemporaryFolder.h"
 
 namespace tavistry {
 namespace {
 
-using fixtures::JpegLayout;
+using test::JpegLayout;
 
 std::string LoadFailure(const std::string& path) {
   Picture picture;
@@ -52,9 +52,9 @@ class PictureExtension : public testing::TestWithParam<ExtensionCase> {};
 
 TEST_P(PictureExtension, ChoosesTheKindByExtensionAlone) {
   const ExtensionCase& c = GetParam();
-  const fixtures::ScratchDirectory directory;
-  std::filesystem::create_directory(directory.path("folder.jpg"));
-  const std::string path = directory.write(c.name, fixtures::MakeJpeg(20, 10, JpegLayout::Ycc420));
+  const test::TemporaryFolder directory;
+  std::filesystem::create_directory(directory.file("folder.jpg"));
+  const std::string path = directory.write(c.name, test::MakeJpeg(20, 10, JpegLayout::Ycc420));
   if (c.loads) {
     Picture picture;
     picture.loadFromFile(path);
@@ -80,19 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
                                   "拡張子 . の画像形式は処理できません"}));
 
 TEST(Picture, FileThatCannotBeOpenedIsNamedInTheError) {
-  const fixtures::ScratchDirectory directory;
-  const std::string missing = directory.path("missing.jpg");
+  const test::TemporaryFolder directory;
+  const std::string missing = directory.file("missing.jpg");
   EXPECT_EQ(LoadFailure(missing), "ファイル " + missing + " は開けません");
-  const std::string folder = directory.path("folder.png");
+  const std::string folder = directory.file("folder.png");
   std::filesystem::create_directory(folder);
   EXPECT_EQ(LoadFailure(folder), "ファイル " + folder + " は開けません");
   // The extension is judged first, before the file is looked at.
-  EXPECT_EQ(LoadFailure(directory.path("missing.gif")), "拡張子 .gif の画像形式は処理できません");
+  EXPECT_EQ(LoadFailure(directory.file("missing.gif")), "拡張子 .gif の画像形式は処理できません");
 }
 
 TEST(Picture, FilesAreClosedWhenLoadingReturns) {
-  const fixtures::ScratchDirectory directory;
-  const std::string good = directory.write("good.jpg", fixtures::MakeJpeg(8, 8, JpegLayout::Gray));
+  const test::TemporaryFolder directory;
+  const std::string good = directory.write("good.jpg", test::MakeJpeg(8, 8, JpegLayout::Gray));
   const std::string bad = directory.write("bad.jpg", {1, 2, 3});
   const std::size_t before = OpenFileDescriptors();
   Picture picture;
@@ -102,17 +102,17 @@ TEST(Picture, FilesAreClosedWhenLoadingReturns) {
 }
 
 TEST(Picture, PngContentNamedJpgFailsInTheJpegDecoder) {
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   const std::string path =
       directory.write("really-a.jpg", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13});
-  EXPECT_EQ(LoadFailure(path), fixtures::JpegErrorText(JERR_NO_SOI));
+  EXPECT_EQ(LoadFailure(path), test::JpegErrorText(JERR_NO_SOI));
 }
 
 TEST(Picture, FailedLoadKeepsThePreviousPicture) {
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   Picture picture;
-  picture.loadFromFile(directory.write("a.jpg", fixtures::MakeJpeg(30, 20, JpegLayout::Gray)));
-  EXPECT_THROW(picture.loadFromFile(directory.path("missing.jpg")), ImagingError);
+  picture.loadFromFile(directory.write("a.jpg", test::MakeJpeg(30, 20, JpegLayout::Gray)));
+  EXPECT_THROW(picture.loadFromFile(directory.file("missing.jpg")), ImagingError);
   EXPECT_THROW(picture.loadFromFile(directory.write("b.jpg", {0xFF, 0xD8})), ImagingError);
   EXPECT_TRUE(picture.isJpeg());
   EXPECT_EQ(picture.width(), 30);
@@ -129,8 +129,8 @@ TEST(Picture, EmptyObjectReportsNothingAndCopiesEmpty) {
 }
 
 TEST(Picture, JpegReportsScaledSizesAndCopiesEachScale) {
-  const fixtures::ScratchDirectory directory;
-  const auto file = fixtures::MakeJpeg(101, 43, JpegLayout::Progressive420);
+  const test::TemporaryFolder directory;
+  const auto file = test::MakeJpeg(101, 43, JpegLayout::Progressive420);
   Picture picture;
   picture.loadFromFile(directory.write("p.jpeg", file));
   EXPECT_EQ(picture.decodeScale(), JpegScale::Full);
@@ -159,9 +159,9 @@ TEST(Picture, JpegReportsScaledSizesAndCopiesEachScale) {
 }
 
 TEST(Picture, GrayscaleJpegCopiesAsEightBitsWith236Levels) {
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   Picture picture;
-  picture.loadFromFile(directory.write("g.jpg", fixtures::MakeJpeg(24, 24, JpegLayout::Gray)));
+  picture.loadFromFile(directory.write("g.jpg", test::MakeJpeg(24, 24, JpegLayout::Gray)));
   Bitmap bitmap;
   picture.copyTo(bitmap);
   EXPECT_EQ(bitmap.pixelFormat(), PixelFormat::Indexed8);
@@ -169,13 +169,13 @@ TEST(Picture, GrayscaleJpegCopiesAsEightBitsWith236Levels) {
 }
 
 TEST(Picture, ZeroByteJpegIsEmptyButHasNoReducedSizeOrPixels) {
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   Picture picture;
   picture.loadFromFile(directory.write("empty.JPG", {}));
   EXPECT_TRUE(picture.isJpeg());
   EXPECT_EQ(picture.width(), 0);
   EXPECT_EQ(picture.height(), 0);
-  const std::string emptyInput = fixtures::JpegErrorText(JERR_INPUT_EMPTY);
+  const std::string emptyInput = test::JpegErrorText(JERR_INPUT_EMPTY);
   EXPECT_EQ(CopyFailure(picture), emptyInput);
   picture.setDecodeScale(JpegScale::Half);
   try {
@@ -187,8 +187,8 @@ TEST(Picture, ZeroByteJpegIsEmptyButHasNoReducedSizeOrPixels) {
 }
 
 TEST(Picture, TruncatedJpegStillCopies) {
-  const fixtures::ScratchDirectory directory;
-  auto file = fixtures::MakeJpeg(64, 48, JpegLayout::Ycc420);
+  const test::TemporaryFolder directory;
+  auto file = test::MakeJpeg(64, 48, JpegLayout::Ycc420);
   file.resize(file.size() / 2);
   Picture picture;
   picture.loadFromFile(directory.write("cut.jpg", file));
@@ -278,7 +278,7 @@ class PictureSizeOnly : public testing::TestWithParam<SizeOnlyCase> {};
 
 TEST_P(PictureSizeOnly, ReportsItsSizeButCannotBeCopied) {
   const SizeOnlyCase& c = GetParam();
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   Picture picture;
   picture.loadFromFile(directory.write(c.name, c.bytes));
   EXPECT_FALSE(picture.isJpeg());
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeOnlyCase{"drawing.emf", EnhancedMetafile(), 96, 48, kMetafileCopy}));
 
 TEST(Picture, MalformedIconsAndMetafilesFailToLoad) {
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   auto cut = IconFile(16, 16);
   cut.resize(10);
   EXPECT_EQ(LoadFailure(directory.write("empty.ico", {})), "アイコンイメージが不正です");
@@ -333,7 +333,7 @@ std::vector<std::uint8_t> OnePixelBmp(Rgb colour) {
 }
 
 TEST(Picture, BmpAndPngGoToTheirReadersAndAreNoJpeg) {
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   Picture picture;
   picture.loadFromFile(directory.write("dot.Bmp", OnePixelBmp({10, 20, 30})));
   EXPECT_FALSE(picture.isJpeg());
@@ -350,7 +350,7 @@ TEST(Picture, BmpAndPngGoToTheirReadersAndAreNoJpeg) {
   EXPECT_EQ(picture.height(), 0);
 
   // The content plays no part in the choice: JPEG bytes named .png fail there.
-  EXPECT_EQ(LoadFailure(directory.write("photo.png", fixtures::MakeJpeg(8, 8, JpegLayout::Gray))),
+  EXPECT_EQ(LoadFailure(directory.write("photo.png", test::MakeJpeg(8, 8, JpegLayout::Gray))),
             "PNG LoadStream: Not PNG Format");
 }
 

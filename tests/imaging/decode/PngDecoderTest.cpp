@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "PngFixtures.h"
 #include "imaging/ImagingError.h"
 #include "imaging/decode/PngDecoder.h"
+#include "support/PngFixtures.h"
 
 namespace tavistry {
 namespace {
 
-using fixtures::PngRecipe;
+using test::PngRecipe;
 
 Bitmap Decode(const std::vector<std::uint8_t>& file) {
   return DecodePng(file);
@@ -36,7 +36,7 @@ std::uint8_t Level(std::uint16_t sample, int bitDepth) {
 }
 
 Rgb ExpectedColour(const PngRecipe& recipe, int x, int y) {
-  const int channels = fixtures::ChannelCount(recipe.colourType);
+  const int channels = test::ChannelCount(recipe.colourType);
   const std::uint16_t* s =
       recipe.samples.data() + (static_cast<std::size_t>(y) * recipe.width + x) * channels;
   switch (recipe.colourType) {
@@ -55,8 +55,8 @@ Rgb ExpectedColour(const PngRecipe& recipe, int x, int y) {
 
 PngRecipe PatternRecipe(int colourType, int bitDepth, bool interlaced, int width = 13,
                         int height = 9) {
-  PngRecipe recipe = fixtures::MakePngRecipe(width, height, colourType, bitDepth, interlaced);
-  recipe.samples = fixtures::PatternSamples(recipe);
+  PngRecipe recipe = test::MakePngRecipe(width, height, colourType, bitDepth, interlaced);
+  recipe.samples = test::PatternSamples(recipe);
   if (colourType == 3) {
     for (int i = 0; i < (1 << bitDepth); ++i) {
       recipe.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
@@ -78,7 +78,7 @@ class PngLayoutTest : public testing::TestWithParam<std::tuple<LayoutCase, bool>
 TEST_P(PngLayoutTest, DecodesEverySampleToItsColour) {
   const auto [layout, interlaced] = GetParam();
   const PngRecipe recipe = PatternRecipe(layout.colourType, layout.bitDepth, interlaced);
-  const Bitmap bitmap = Decode(fixtures::WritePng(recipe));
+  const Bitmap bitmap = Decode(test::WritePng(recipe));
 
   ASSERT_EQ(bitmap.width(), recipe.width);
   ASSERT_EQ(bitmap.height(), recipe.height);
@@ -114,17 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(PngDecoder, TwoBitSamplesSitInTheHighAndLowNibbles) {
-  PngRecipe recipe = fixtures::MakePngRecipe(3, 1, 0, 2);
+  PngRecipe recipe = test::MakePngRecipe(3, 1, 0, 2);
   recipe.samples = {3, 1, 2};
-  const Bitmap bitmap = Decode(fixtures::WritePng(recipe));
+  const Bitmap bitmap = Decode(test::WritePng(recipe));
   EXPECT_EQ(bitmap.row(0)[0], 0x31);
   EXPECT_EQ(bitmap.row(0)[1], 0x20);
 }
 
 TEST(PngDecoder, FullyTransparentPixelsKeepTheirStoredColour) {
-  PngRecipe recipe = fixtures::MakePngRecipe(2, 1, 6, 8);
+  PngRecipe recipe = test::MakePngRecipe(2, 1, 6, 8);
   recipe.samples = {255, 0, 0, 0, 0, 0, 255, 128};
-  const Bitmap bitmap = Decode(fixtures::WritePng(recipe));
+  const Bitmap bitmap = Decode(test::WritePng(recipe));
   EXPECT_EQ(bitmap.colourAt(0, 0), (Rgb{255, 0, 0}));
   EXPECT_EQ(bitmap.colourAt(1, 0), (Rgb{0, 0, 255}));
 }
@@ -145,7 +145,7 @@ TEST_P(PngKeyTest, TransparencyKeyFollowsTheTrnsChunk) {
   PngRecipe recipe = PatternRecipe(c.colourType, c.bitDepth, false, 4, 2);
   recipe.key = c.key;
   recipe.paletteAlpha = c.paletteAlpha;
-  const Bitmap bitmap = Decode(fixtures::WritePng(recipe));
+  const Bitmap bitmap = Decode(test::WritePng(recipe));
   EXPECT_EQ(bitmap.transparent(), c.expected.has_value());
   if (c.expected) {
     EXPECT_EQ(bitmap.transparentColour(), *c.expected);
@@ -185,15 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A tRNS gray value outside the bit depth matches no pixel: no key.
 TEST(PngDecoder, OutOfRangeGrayKeyGivesNoKey) {
   PngRecipe recipe = PatternRecipe(0, 4, false, 4, 2);
-  auto file = fixtures::WritePng(recipe);
-  file = fixtures::WithChunkBefore(file, "IDAT", "tRNS", {0x00, 0x10});
+  auto file = test::WritePng(recipe);
+  file = test::WithChunkBefore(file, "IDAT", "tRNS", {0x00, 0x10});
   EXPECT_FALSE(Decode(file).transparent());
 }
 
 // --- Files libpng alone would refuse, read as the contract says -------------------
 
 std::vector<std::uint8_t> SmallRgbFile() {
-  return fixtures::WritePng(PatternRecipe(2, 8, true, 9, 5));
+  return test::WritePng(PatternRecipe(2, 8, true, 9, 5));
 }
 
 void ExpectSamePixels(const Bitmap& a, const Bitmap& b) {
@@ -220,18 +220,18 @@ TEST(PngDecoder, ChecksumsAreNotVerified) {
 
 TEST(PngDecoder, ChunksItDoesNotKnowAreSkipped) {
   const auto plain = SmallRgbFile();
-  auto file = fixtures::WithChunkBefore(plain, "IDAT", "prVt", {1, 2, 3});
-  file = fixtures::WithChunkBefore(file, "IDAT", "CRIT", {4, 5});  // unknown, marked critical
-  file = fixtures::WithChunkBefore(file, "IDAT", "gAMA", {0, 0, 0, 1});
-  file = fixtures::WithChunkBefore(file, "IDAT", "iCCP", {'x', 0, 0, 0xFF, 0xFF});  // damaged
+  auto file = test::WithChunkBefore(plain, "IDAT", "prVt", {1, 2, 3});
+  file = test::WithChunkBefore(file, "IDAT", "CRIT", {4, 5});  // unknown, marked critical
+  file = test::WithChunkBefore(file, "IDAT", "gAMA", {0, 0, 0, 1});
+  file = test::WithChunkBefore(file, "IDAT", "iCCP", {'x', 0, 0, 0xFF, 0xFF});  // damaged
   ExpectSamePixels(Decode(file), Decode(plain));
 }
 
 TEST(PngDecoder, CompressionAndFilterMethodOneReadAsZero) {
   const auto plain = SmallRgbFile();
   auto file = plain;
-  file[fixtures::kIhdrPayloadOffset + 10] = 1;
-  file[fixtures::kIhdrPayloadOffset + 11] = 1;
+  file[test::kIhdrPayloadOffset + 10] = 1;
+  file[test::kIhdrPayloadOffset + 11] = 1;
   ExpectSamePixels(Decode(file), Decode(plain));
 }
 
@@ -245,7 +245,7 @@ TEST(PngDecoder, FileWithoutIendStillDecodes) {
 
 // A one-row 8-bit gray file whose single scanline starts with `filterType`.
 std::vector<std::uint8_t> GrayFileWithFilterType(std::uint8_t filterType) {
-  auto file = fixtures::WritePng(PatternRecipe(0, 8, false, 4, 1));
+  auto file = test::WritePng(PatternRecipe(0, 8, false, 4, 1));
   const std::uint8_t raw[] = {filterType, 1, 2, 3, 4};
   std::vector<std::uint8_t> compressed(compressBound(sizeof raw));
   uLongf size = compressed.size();
@@ -256,12 +256,12 @@ std::vector<std::uint8_t> GrayFileWithFilterType(std::uint8_t filterType) {
   file.erase(idat, file.end());
   const std::uint8_t iend[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0};
   file.insert(file.end(), std::begin(iend), std::end(iend));
-  return fixtures::WithChunkBefore(file, "IEND", "IDAT", compressed);
+  return test::WithChunkBefore(file, "IEND", "IDAT", compressed);
 }
 
 std::vector<std::uint8_t> WithHeaderField(std::size_t field, std::uint8_t value,
                                           std::vector<std::uint8_t> file = SmallRgbFile()) {
-  file[fixtures::kIhdrPayloadOffset + field] = value;
+  file[test::kIhdrPayloadOffset + field] = value;
   return file;
 }
 
@@ -273,8 +273,8 @@ std::vector<std::uint8_t> WithColourAndDepth(int colourType, int depth) {
 std::vector<std::uint8_t> WithSize(std::uint32_t width, std::uint32_t height) {
   auto file = SmallRgbFile();
   for (int i = 0; i < 4; ++i) {
-    file[fixtures::kIhdrPayloadOffset + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
-    file[fixtures::kIhdrPayloadOffset + 4 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    file[test::kIhdrPayloadOffset + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+    file[test::kIhdrPayloadOffset + 4 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
   }
   return file;
 }
@@ -298,7 +298,7 @@ std::vector<ErrorCase> ErrorCases() {
       {"empty", {}, notPng},
       {"signatureOnlyHalf", {0x89, 'P', 'N', 'G'}, notPng},
       {"gif", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0}, notPng},
-      {"secondHeader", fixtures::WithChunkBefore(good, "IDAT", "IHDR", ihdr),
+      {"secondHeader", test::WithChunkBefore(good, "IDAT", "IHDR", ihdr),
        "Read Header(PNG): appear two IHDR"},
       {"colourType1", WithColourAndDepth(1, 8), "Read Header(PNG): Error ColorType"},
       {"colourType5", WithColourAndDepth(5, 8), "Read Header(PNG): Error ColorType"},

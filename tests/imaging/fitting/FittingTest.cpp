@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "JpegFixtures.h"
-#include "ScratchDirectory.h"
 #include "imaging/ImagingError.h"
+#include "support/JpegFixtures.h"
+#include "support/TemporaryFolder.h"
 
 namespace tavistry {
 namespace {
@@ -51,10 +51,10 @@ class ChooseJpegScaleTest : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ChooseJpegScaleTest, PicksTheCoarsestScaleThatCovers) {
   const ScaleCase& c = GetParam();
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   // Only the header matters here, so a small file announces the size.
-  const auto file = fixtures::WithFrameSize(fixtures::MakeJpeg(16, 16, fixtures::JpegLayout::Gray),
-                                            c.width, c.height);
+  const auto file =
+      test::WithFrameSize(test::MakeJpeg(16, 16, test::JpegLayout::Gray), c.width, c.height);
   Picture picture;
   picture.loadFromFile(directory.write("picture.jpg", file));
   ChooseJpegScale(picture, c.targetWidth, c.targetHeight);
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{936, 936, 117, 117, JpegScale::Eighth, 117, 117}));
 
 TEST(ChooseJpegScale, LeavesOtherPicturesAlone) {
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   const std::vector<std::uint8_t> icon{0, 0,  1, 0, 1, 0, 48, 40, 0, 0, 1,
                                        0, 32, 0, 0, 0, 0, 0,  22, 0, 0, 0};
   Picture picture;
@@ -86,7 +86,7 @@ TEST(ChooseJpegScale, LeavesOtherPicturesAlone) {
 }
 
 TEST(ChooseJpegScale, ZeroByteJpegFailsAtTheFirstSizeQuery) {
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   Picture picture;
   picture.loadFromFile(directory.write("empty.jpg", {}));
   EXPECT_EQ(picture.width(), 0);
@@ -95,7 +95,7 @@ TEST(ChooseJpegScale, ZeroByteJpegFailsAtTheFirstSizeQuery) {
     ChooseJpegScale(picture, 117, 117);
     FAIL() << "expected an error";
   } catch (const ImagingError& error) {
-    EXPECT_EQ(error.what(), fixtures::JpegErrorText(JERR_INPUT_EMPTY));
+    EXPECT_EQ(error.what(), test::JpegErrorText(JERR_INPUT_EMPTY));
   }
 }
 

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ScratchDirectory.h"
 #include "imaging/ImagingError.h"
+#include "support/TemporaryFolder.h"
 
 namespace tavistry {
 namespace {
 
 TEST(FileContents, ReadsEveryByteOfSmallAndLargeFiles) {
-  const fixtures::ScratchDirectory directory;
+  const test::TemporaryFolder directory;
   for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536},
                                  std::size_t{3} << 20, (std::size_t{4} << 20) + 7}) {
     std::vector<std::uint8_t> bytes(size);
@@ -24,8 +24,8 @@ TEST(FileContents, ReadsEveryByteOfSmallAndLargeFiles) {
 }
 
 TEST(FileContents, UnreadablePathsNameThePath) {
-  const fixtures::ScratchDirectory directory;
-  for (const std::string& path : {directory.path("missing"), directory.path("")}) {
+  const test::TemporaryFolder directory;
+  for (const std::string& path : {directory.file("missing"), directory.file("")}) {
     try {
       ReadFileContents(path);
       FAIL() << path;

@@ -15,10 +15,10 @@ namespace {
 using stretch::ReduceBoundary;
 using stretch::ReduceDivisorFor;
 using stretch::SpanBoundary;
-using testing::GreyColumn;
-using testing::GreyRow;
-using testing::GreyValues;
-using testing::Values;
+using test::GreyColumn;
+using test::GreyRow;
+using test::GreyValues;
+using test::Values;
 
 struct SpanCase {
   std::int32_t source, destination;
@@ -74,7 +74,7 @@ TEST_P(ReduceExamples, Height) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReduceExamples, ::testing::ValuesIn(kReduceCases),
-                         testing::CaseName());
+                         test::CaseName());
 
 // The rule read literally, one output pixel at a time with 64-bit sums: the
 // first pixel with 65536 − frac(k), whole pixels with 65536, the last with
@@ -111,8 +111,8 @@ TEST(AreaReduce, MatchesTheLiteralRuleOnRandomPictures) {
   constexpr std::int32_t kOther = 11;
   const std::int32_t sizes[] = {2, 3, 5, 7, 12, 31, 64, 97, 130, 257, 600};
   for (const std::int32_t s : sizes) {
-    const Bitmap picture = testing::RandomPicture(s, kOther, static_cast<std::uint32_t>(s));
-    const Bitmap tall = testing::RandomPicture(kOther, s, static_cast<std::uint32_t>(s) + 1);
+    const Bitmap picture = test::RandomPicture(s, kOther, static_cast<std::uint32_t>(s));
+    const Bitmap tall = test::RandomPicture(kOther, s, static_cast<std::uint32_t>(s) + 1);
     for (const std::int32_t d : {1, 2, 3, s / 3, s / 2, s - 1}) {
       if (d < 1 || d >= s)
         continue;
@@ -121,16 +121,16 @@ TEST(AreaReduce, MatchesTheLiteralRuleOnRandomPictures) {
       Bitmap shallow(kOther, d);
       ReduceHeight(tall, shallow, nullptr);
       for (int c = 0; c < 3; ++c) {
-        const Values in = testing::ChannelValues(picture, c);
-        const Values out = testing::ChannelValues(narrow, c);
+        const Values in = test::ChannelValues(picture, c);
+        const Values out = test::ChannelValues(narrow, c);
         for (std::size_t y = 0; y < kOther; ++y) {
           const Values row(in.begin() + y * s, in.begin() + (y + 1) * s);
           const Values result(out.begin() + y * d, out.begin() + (y + 1) * d);
           EXPECT_EQ(result, ReferenceReduce(row, d)) << s << " -> " << d << " row " << y;
         }
         for (std::size_t x = 0; x < kOther; ++x) {
-          EXPECT_EQ(Column(testing::ChannelValues(shallow, c), kOther, x),
-                    ReferenceReduce(Column(testing::ChannelValues(tall, c), kOther, x), d))
+          EXPECT_EQ(Column(test::ChannelValues(shallow, c), kOther, x),
+                    ReferenceReduce(Column(test::ChannelValues(tall, c), kOther, x), d))
               << s << " -> " << d << " column " << x;
         }
       }

@@ -12,10 +12,10 @@ namespace {
 using stretch::CubicWeights;
 using stretch::CubicWeightsFor;
 using stretch::EnlargePositionOf;
-using testing::GreyColumn;
-using testing::GreyRow;
-using testing::GreyValues;
-using testing::Values;
+using test::GreyColumn;
+using test::GreyRow;
+using test::GreyValues;
+using test::Values;
 
 struct WeightRow {
   long double fraction;
@@ -94,12 +94,12 @@ TEST_P(EnlargeExamples, Height) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnlargeExamples, ::testing::ValuesIn(kEnlargeCases),
-                         testing::CaseName());
+                         test::CaseName());
 
 // Where an output position falls on a source pixel the output is that pixel,
 // at both ends and, with D − 1 a multiple of S − 1, at every step in between.
 TEST(CubicEnlarge, OutputsOnSourcePixelsCopyThem) {
-  const Bitmap source = testing::RandomPicture(9, 7, 1);
+  const Bitmap source = test::RandomPicture(9, 7, 1);
   Bitmap wide(8 * 3 + 1, 7);
   EnlargeWidth(source, wide, nullptr);
   Bitmap tall(9, 6 * 4 + 1);

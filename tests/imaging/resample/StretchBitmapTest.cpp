@@ -10,7 +10,7 @@
 namespace tavistry {
 namespace {
 
-using testing::Values;
+using test::Values;
 
 // The callback is a plain function, so what it sees is kept here.
 std::vector<int> gProgress;
@@ -32,10 +32,10 @@ TEST_F(StretchBitmapTest, NullAndEmptyBitmapsAreLeftAlone) {
 }
 
 TEST_F(StretchBitmapTest, SameSizeLeavesPixelsAndReportsNothing) {
-  Bitmap bitmap = testing::RandomPicture(6, 4, 3);
+  Bitmap bitmap = test::RandomPicture(6, 4, 3);
   const Bitmap original = bitmap;
   StretchBitmap(&bitmap, 6, 4, RecordProgress);
-  EXPECT_TRUE(testing::SamePixels(bitmap, original));
+  EXPECT_TRUE(test::SamePixels(bitmap, original));
   EXPECT_TRUE(gProgress.empty());
 }
 
@@ -63,7 +63,7 @@ TEST_F(StretchBitmapTest, ProgressShowsWhichAxesRan) {
   };
   for (const ProgressCase& c : cases) {
     gProgress.clear();
-    Bitmap bitmap = testing::RandomPicture(c.width, c.height, 5);
+    Bitmap bitmap = test::RandomPicture(c.width, c.height, 5);
     StretchBitmap(&bitmap, c.newWidth, c.newHeight, RecordProgress);
     EXPECT_EQ(gProgress, c.progress)
         << c.width << "x" << c.height << " -> " << c.newWidth << "x" << c.newHeight;
@@ -76,7 +76,7 @@ TEST_F(StretchBitmapTest, ProgressShowsWhichAxesRan) {
 // The width is always done first: the vertical pass sees rows of the new width.
 TEST_F(StretchBitmapTest, WidthBeforeHeight) {
   for (const auto& [newWidth, newHeight] : {std::pair{20, 5}, std::pair{4, 9}}) {
-    const Bitmap source = testing::RandomPicture(10, 7, 11);
+    const Bitmap source = test::RandomPicture(10, 7, 11);
     Bitmap wide(newWidth, 7);
     if (newWidth > 10) {
       EnlargeWidth(source, wide, nullptr);
@@ -91,27 +91,27 @@ TEST_F(StretchBitmapTest, WidthBeforeHeight) {
     }
     Bitmap bitmap = source;
     StretchBitmap(&bitmap, newWidth, newHeight);
-    EXPECT_TRUE(testing::SamePixels(bitmap, expected)) << newWidth << "x" << newHeight;
+    EXPECT_TRUE(test::SamePixels(bitmap, expected)) << newWidth << "x" << newHeight;
   }
 }
 
 TEST_F(StretchBitmapTest, RowReducedToOnePixelIsItsRoundedMean) {
-  Bitmap bitmap = testing::MakePicture(100, 50, [](std::int32_t x, std::int32_t y) {
-    return testing::Grey(y == 0 ? (x < 50 ? 0 : 1) : (x + y) % 256);
+  Bitmap bitmap = test::MakePicture(100, 50, [](std::int32_t x, std::int32_t y) {
+    return test::Grey(y == 0 ? (x < 50 ? 0 : 1) : (x + y) % 256);
   });
   StretchBitmap(&bitmap, 1, 50);
-  EXPECT_EQ(bitmap.colourAt(0, 0), testing::Grey(1));  // mean 0.5 rounds up
+  EXPECT_EQ(bitmap.colourAt(0, 0), test::Grey(1));  // mean 0.5 rounds up
   for (std::int32_t y = 1; y < 50; ++y) {
     int sum = 0;
     for (int x = 0; x < 100; ++x)
       sum += (x + y) % 256;
-    EXPECT_EQ(bitmap.colourAt(0, y), testing::Grey((sum + 50) / 100)) << y;
+    EXPECT_EQ(bitmap.colourAt(0, y), test::Grey((sum + 50) / 100)) << y;
   }
 }
 
 TEST_F(StretchBitmapTest, TransparencyKeySurvivesThePassesButNotTheThinPath) {
   for (const auto& [width, height] : {std::pair{8, 6}, std::pair{1, 6}, std::pair{8, 1}}) {
-    Bitmap bitmap = testing::RandomPicture(width, height, 2);
+    Bitmap bitmap = test::RandomPicture(width, height, 2);
     bitmap.setTransparent(true);
     bitmap.setTransparentColour({1, 2, 3});
     StretchBitmap(&bitmap, 13, 4);
@@ -122,7 +122,7 @@ TEST_F(StretchBitmapTest, TransparencyKeySurvivesThePassesButNotTheThinPath) {
 }
 
 TEST_F(StretchBitmapTest, OnePixelPictureFillsAnySize) {
-  Bitmap bitmap = testing::MakePicture(1, 1, [](auto, auto) { return Rgb{77, 0, 255}; });
+  Bitmap bitmap = test::MakePicture(1, 1, [](auto, auto) { return Rgb{77, 0, 255}; });
   StretchBitmap(&bitmap, 7, 2, RecordProgress);
   EXPECT_TRUE(gProgress.empty());
   for (std::int32_t y = 0; y < 2; ++y) {
@@ -139,7 +139,7 @@ TEST_F(StretchBitmapTest, FlatStaysFlatAndSizesAreExact) {
   for (const std::int32_t from : sizes) {
     for (const std::int32_t to : sizes) {
       for (const Rgb colour : colours) {
-        Bitmap bitmap = testing::MakePicture(from, 5, [&](auto, auto) { return colour; });
+        Bitmap bitmap = test::MakePicture(from, 5, [&](auto, auto) { return colour; });
         StretchBitmap(&bitmap, to, from);
         ASSERT_EQ(bitmap.width(), to);
         ASSERT_EQ(bitmap.height(), from);
@@ -155,23 +155,23 @@ TEST_F(StretchBitmapTest, FlatStaysFlatAndSizesAreExact) {
 }
 
 TEST_F(StretchBitmapTest, TargetBelowOneIsRefusedBeforeAnyChange) {
-  Bitmap bitmap = testing::RandomPicture(4, 4, 9);
+  Bitmap bitmap = test::RandomPicture(4, 4, 9);
   const Bitmap original = bitmap;
   EXPECT_THROW(StretchBitmap(&bitmap, 0, 4), std::invalid_argument);
   EXPECT_THROW(StretchBitmap(&bitmap, 4, -3), std::invalid_argument);
-  EXPECT_TRUE(testing::SamePixels(bitmap, original));
+  EXPECT_TRUE(test::SamePixels(bitmap, original));
 }
 
 // A pass that gets no work memory writes nothing; the driver then leaves that
 // axis resized with the old pixels at the top-left and white in new area, and
 // goes on with the other axis.
 TEST_F(StretchBitmapTest, PassWithoutWorkMemoryLeavesAPlainResize) {
-  Bitmap bitmap = testing::RandomPicture(4, 4, 8);
+  Bitmap bitmap = test::RandomPicture(4, 4, 8);
   Bitmap expected = bitmap;
   expected.setSize(6, 2);
-  testing::RefusingMemory noMemory(0);
+  test::RefusingMemory noMemory(0);
   stretch::StretchBitmapUsing(&bitmap, 6, 2, RecordProgress, noMemory);
-  EXPECT_TRUE(testing::SamePixels(bitmap, expected));
+  EXPECT_TRUE(test::SamePixels(bitmap, expected));
   EXPECT_EQ(gProgress, (std::vector<int>{0, 50}));
 }
 
@@ -189,18 +189,18 @@ TEST_F(StretchBitmapTest, PassesWithoutWorkMemoryWriteNothing) {
                         {stretch::RunEnlargeHeight, 5, 9, 50},
                         {stretch::RunReduceWidth, 3, 5, 0},
                         {stretch::RunReduceHeight, 5, 3, 50}};
-  const Bitmap source = testing::RandomPicture(5, 5, 4);
+  const Bitmap source = test::RandomPicture(5, 5, 4);
   for (const Case& c : cases) {
     for (int failAt = 0; failAt < 2; ++failAt) {
       gProgress.clear();
       Bitmap destination(c.width, c.height, PixelFormat::Bgr24, Bitmap::Fill::Zero);
-      testing::RefusingMemory memory(failAt);
+      test::RefusingMemory memory(failAt);
       const stretch::PassOutcome outcome = c.pass(source, destination, RecordProgress, memory);
       if (failAt == 0) {
         EXPECT_EQ(outcome, stretch::PassOutcome::NoWorkMemory);
       }
       if (outcome == stretch::PassOutcome::NoWorkMemory) {
-        EXPECT_EQ(testing::ChannelValues(destination, 0), Values(c.width * c.height, 0));
+        EXPECT_EQ(test::ChannelValues(destination, 0), Values(c.width * c.height, 0));
       }
       EXPECT_EQ(gProgress, std::vector<int>{c.progress});
     }
@@ -208,7 +208,7 @@ TEST_F(StretchBitmapTest, PassesWithoutWorkMemoryWriteNothing) {
 }
 
 TEST_F(StretchBitmapTest, PassesRefuseMismatchedBitmaps) {
-  const Bitmap source = testing::RandomPicture(5, 5, 4);
+  const Bitmap source = test::RandomPicture(5, 5, 4);
   Bitmap wrongHeight(9, 4);
   EXPECT_THROW(EnlargeWidth(source, wrongHeight, nullptr), std::invalid_argument);
   Bitmap notSmaller(5, 5);

@@ -16,7 +16,7 @@
 
 #include "imaging/bitmap/Bitmap.h"
 
-namespace tavistry::testing {
+namespace tavistry::test {
 
 using Values = std::vector<int>;
 
@@ -127,4 +127,4 @@ class RefusingMemory : public std::pmr::memory_resource {
   int count_ = 0;
 };
 
-}  // namespace tavistry::testing
+}  // namespace tavistry::test

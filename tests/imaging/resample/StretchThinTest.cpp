@@ -10,10 +10,10 @@
 namespace tavistry {
 namespace {
 
-using testing::GreyColumn;
-using testing::GreyRow;
-using testing::GreyValues;
-using testing::Values;
+using test::GreyColumn;
+using test::GreyRow;
+using test::GreyValues;
+using test::Values;
 
 struct ThinCase {
   const char* name;
@@ -47,10 +47,10 @@ TEST_P(ThinExamples, Column) {
   EXPECT_EQ(GreyValues(bitmap), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ThinExamples, ::testing::ValuesIn(kThinCases), testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ThinExamples, ::testing::ValuesIn(kThinCases), test::CaseName());
 
 TEST(StretchThin, OnePixelFillsAnySize) {
-  Bitmap bitmap = testing::MakePicture(1, 1, [](auto, auto) { return Rgb{9, 140, 251}; });
+  Bitmap bitmap = test::MakePicture(1, 1, [](auto, auto) { return Rgb{9, 140, 251}; });
   StretchThin(bitmap, 5, 3);
   ASSERT_EQ(bitmap.width(), 5);
   ASSERT_EQ(bitmap.height(), 3);
@@ -66,18 +66,18 @@ TEST(StretchThin, ColumnWidenedRepeatsEachRow) {
   const Values expected = {0, 40, 100, 160, 200};
   for (std::int32_t y = 0; y < 5; ++y) {
     for (std::int32_t x = 0; x < 4; ++x)
-      EXPECT_EQ(bitmap.colourAt(x, y), testing::Grey(expected[y]));
+      EXPECT_EQ(bitmap.colourAt(x, y), test::Grey(expected[y]));
   }
 }
 
 TEST(StretchThin, ChannelsAreIndependent) {
-  Bitmap bitmap = testing::MakePicture(2, 1, [](std::int32_t x, auto) {
+  Bitmap bitmap = test::MakePicture(2, 1, [](std::int32_t x, auto) {
     return x == 0 ? Rgb{0, 7, 250} : Rgb{10, 200, 0};
   });
   StretchThin(bitmap, 4, 1);
-  EXPECT_EQ(testing::ChannelValues(bitmap, 0), (Values{250, 188, 62, 0}));  // blue, ties to even
-  EXPECT_EQ(testing::ChannelValues(bitmap, 1), (Values{7, 55, 152, 200}));  // green
-  EXPECT_EQ(testing::ChannelValues(bitmap, 2), (Values{0, 2, 8, 10}));      // red
+  EXPECT_EQ(test::ChannelValues(bitmap, 0), (Values{250, 188, 62, 0}));  // blue, ties to even
+  EXPECT_EQ(test::ChannelValues(bitmap, 1), (Values{7, 55, 152, 200}));  // green
+  EXPECT_EQ(test::ChannelValues(bitmap, 2), (Values{0, 2, 8, 10}));      // red
 }
 
 TEST(StretchThin, PaletteInputComesBack24BitAndKeyIsLost) {

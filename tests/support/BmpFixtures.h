@@ -6,11 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "NamedFile.h"
+#include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/PixelFormat.h"
 #include "imaging/bitmap/Rgb.h"
+#include "support/NamedFile.h"
 
-namespace tavistry::fixtures {
+namespace tavistry::test {
 
 enum class BmpHeaderKind { Core12, Info40, V4, V5 };  // 12, 40, 108 and 124 bytes
 
@@ -39,6 +40,9 @@ struct BmpRecipe {
 
 std::vector<std::uint8_t> WriteBmp(const BmpRecipe& recipe);
 
+// A plain 24-bit bottom-up BMP file of a 24-bit bitmap.
+std::vector<std::uint8_t> BmpFileOf(const Bitmap& bitmap);
+
 // Offsets of header fields in a file WriteBmp made with a Windows info header.
 inline constexpr std::size_t kBmpPixelOffsetField = 10;
 inline constexpr std::size_t kBmpWidthField = 18;
@@ -50,4 +54,4 @@ inline constexpr std::size_t kBmpCompressionField = 30;
 // Every header kind and pixel layout, RLE included.
 std::vector<NamedFile> BmpSeedFiles();
 
-}  // namespace tavistry::fixtures
+}  // namespace tavistry::test

@@ -1,10 +1,10 @@
 // Building BMP files for tests: headers, masks, colour table and padded rows.
-#include "BmpFixtures.h"
+#include "support/BmpFixtures.h"
 
 #include <algorithm>
 #include <string>
 
-namespace tavistry::fixtures {
+namespace tavistry::test {
 namespace {
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -116,6 +116,20 @@ std::vector<std::uint8_t> WriteBmp(const BmpRecipe& recipe) {
   return file;
 }
 
+std::vector<std::uint8_t> BmpFileOf(const Bitmap& bitmap) {
+  BmpRecipe recipe;
+  recipe.width = bitmap.width();
+  recipe.height = bitmap.height();
+  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    for (std::int32_t x = 0; x < bitmap.width(); ++x) {
+      const Rgb colour = bitmap.colourAt(x, y);
+      recipe.pixels.push_back(std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 |
+                              colour.blue);
+    }
+  }
+  return WriteBmp(recipe);
+}
+
 std::vector<NamedFile> BmpSeedFiles() {
   std::vector<NamedFile> files;
   const int width = 7;
@@ -174,4 +188,4 @@ std::vector<NamedFile> BmpSeedFiles() {
   return files;
 }
 
-}  // namespace tavistry::fixtures
+}  // namespace tavistry::test

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "NamedFile.h"
+#include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/Rgb.h"
+#include "support/NamedFile.h"
 
-namespace tavistry::fixtures {
+namespace tavistry::test {
 
 struct PngRecipe {
   int width = 1;
@@ -39,6 +40,10 @@ std::vector<std::uint16_t> PatternSamples(const PngRecipe& recipe);
 
 std::vector<std::uint8_t> WritePng(const PngRecipe& recipe);
 
+// An 8-bit RGB PNG file of a 24-bit bitmap, with a tRNS chunk that makes key
+// the transparency key when there is one.
+std::vector<std::uint8_t> PngFileOf(const Bitmap& bitmap, std::optional<Rgb> key = std::nullopt);
+
 // Byte offset of the IHDR payload in a file WritePng made.
 inline constexpr std::size_t kIhdrPayloadOffset = 16;
 
@@ -51,4 +56,4 @@ std::vector<std::uint8_t> WithChunkBefore(const std::vector<std::uint8_t>& file,
 // Every colour type and depth, plain and interlaced, with and without keys.
 std::vector<NamedFile> PngSeedFiles();
 
-}  // namespace tavistry::fixtures
+}  // namespace tavistry::test

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "NamedFile.h"
+#include "support/NamedFile.h"
 
-namespace tavistry::fixtures {
+namespace tavistry::test {
 
 // How a fixture file is stored.
 enum class JpegLayout {
@@ -62,4 +62,4 @@ std::string JpegErrorText(int code);
 // A small set of JPEG files covering the layouts above, for fuzzing seeds.
 std::vector<NamedFile> JpegSeedFiles();
 
-}  // namespace tavistry::fixtures
+}  // namespace tavistry::test

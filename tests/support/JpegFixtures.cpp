@@ -1,12 +1,12 @@
 // JPEG fixtures encoded with libjpeg from generated pixels, and a plain libjpeg
 // decode as the reference. Fixtures are valid by construction, so libjpeg's
 // default error handler (which ends the process) only fires on a broken test.
-#include "JpegFixtures.h"
+#include "support/JpegFixtures.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
-namespace tavistry::fixtures {
+namespace tavistry::test {
 namespace {
 
 void IgnoreMessage(j_common_ptr, int) {}
@@ -180,4 +180,4 @@ std::vector<NamedFile> JpegSeedFiles() {
   return seeds;
 }
 
-}  // namespace tavistry::fixtures
+}  // namespace tavistry::test

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace tavistry::fixtures {
+namespace tavistry::test {
 
 struct NamedFile {
   std::string name;
   std::vector<std::uint8_t> bytes;
 };
 
-}  // namespace tavistry::fixtures
+}  // namespace tavistry::test

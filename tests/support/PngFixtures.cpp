@@ -1,5 +1,5 @@
 // Writing test PNG files through libpng into memory.
-#include "PngFixtures.h"
+#include "support/PngFixtures.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <stdexcept>
 
-namespace tavistry::fixtures {
+namespace tavistry::test {
 namespace {
 
 void AppendToVector(png_structp png, png_bytep data, std::size_t length) {
@@ -126,6 +126,19 @@ std::vector<std::uint8_t> WritePng(const PngRecipe& recipe) {
   return out;
 }
 
+std::vector<std::uint8_t> PngFileOf(const Bitmap& bitmap, std::optional<Rgb> key) {
+  PngRecipe recipe = MakePngRecipe(bitmap.width(), bitmap.height(), 2, 8);
+  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    for (std::int32_t x = 0; x < bitmap.width(); ++x) {
+      const Rgb colour = bitmap.colourAt(x, y);
+      recipe.samples.insert(recipe.samples.end(), {colour.red, colour.green, colour.blue});
+    }
+  }
+  if (key)
+    recipe.key = {key->red, key->green, key->blue};
+  return WritePng(recipe);
+}
+
 std::vector<std::uint8_t> WithChunkBefore(const std::vector<std::uint8_t>& file,
                                           const std::string& beforeType, const std::string& type,
                                           const std::vector<std::uint8_t>& payload) {
@@ -177,4 +190,4 @@ std::vector<NamedFile> PngSeedFiles() {
   return files;
 }
 
-}  // namespace tavistry::fixtures
+}  // namespace tavistry::test
