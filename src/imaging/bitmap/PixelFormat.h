@@ -3,6 +3,7 @@
 // the first conversion.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tavistry {
@@ -16,7 +17,15 @@ enum class PixelFormat : std::uint8_t {
   Masked32 = 32,  // little-endian 32-bit word, channels picked by the channel masks
 };
 
-constexpr int BitsPerPixel(PixelFormat format) { return static_cast<int>(format); }
+constexpr int BitsPerPixel(PixelFormat format) {
+  return static_cast<int>(format);
+}
+
+// The bytes the pixels of one row take, without any padding.
+constexpr std::size_t RowPixelBytes(std::int32_t width, PixelFormat format) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(width) * BitsPerPixel(format);
+  return static_cast<std::size_t>((bits + 7) / 8);
+}
 
 constexpr bool IsIndexed(PixelFormat format) {
   return format == PixelFormat::Indexed1 || format == PixelFormat::Indexed4 ||
@@ -34,8 +43,10 @@ struct ChannelMasks {
 
 // 5-5-5 for 16 bits and 8-8-8 for 32 bits, as BMP files without bit fields use.
 constexpr ChannelMasks DefaultChannelMasks(PixelFormat format) {
-  if (format == PixelFormat::Masked16) return {0x7C00, 0x03E0, 0x001F};
-  if (format == PixelFormat::Masked32) return {0x00FF0000, 0x0000FF00, 0x000000FF};
+  if (format == PixelFormat::Masked16)
+    return {0x7C00, 0x03E0, 0x001F};
+  if (format == PixelFormat::Masked32)
+    return {0x00FF0000, 0x0000FF00, 0x000000FF};
   return {};
 }
 
