@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/resample/AreaReduce.h"
+#include "imaging/resample/ReduceHeightRows.h"
 #include "imaging/resample/StretchFixedPoint.h"
 #include "imaging/resample/StretchPasses.h"
 #include "imaging/resample/StretchUtils.h"
@@ -16,32 +17,6 @@ namespace stretch {
 namespace {
 
 constexpr int kChannels = 3;
-
-// The sums of one output row of ReduceHeight, one per column and channel.
-template <typename Sum>
-void StartRows(Sum* sums, const std::uint8_t* row, Sum weight, std::size_t bytes) {
-  for (std::size_t b = 0; b < bytes; ++b)
-    sums[b] = weight * row[b];
-}
-
-template <typename Sum>
-void AddRow(Sum* sums, const std::uint8_t* row, Sum weight, std::size_t bytes) {
-  for (std::size_t b = 0; b < bytes; ++b)
-    sums[b] += weight * row[b];
-}
-
-template <typename Sum>
-void AddWholeRow(Sum* sums, const std::uint8_t* row, std::size_t bytes) {
-  for (std::size_t b = 0; b < bytes; ++b)
-    sums[b] += Sum{row[b]} << kFixedShift;
-}
-
-template <typename Sum>
-void StoreRowMeans(Sum* sums, Sum half, std::uint8_t* out, std::size_t bytes,
-                   const SpanQuotient<Sum>& quotient) {
-  for (std::size_t b = 0; b < bytes; ++b)
-    out[b] = quotient(sums[b] + half);
-}
 
 template <typename Sum>
 PassOutcome ReduceHeightWith(const Bitmap& source, Bitmap& destination,

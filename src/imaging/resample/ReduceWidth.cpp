@@ -19,6 +19,7 @@
 #include "imaging/resample/StretchFixedPoint.h"
 #include "imaging/resample/StretchPasses.h"
 #include "imaging/resample/StretchUtils.h"
+#include "imaging/resample/WidthReduction.h"
 
 namespace tavistry {
 namespace stretch {
@@ -137,7 +138,7 @@ void ReduceRow(const std::uint8_t* source, std::uint8_t* destination, const Span
 // Eight rows at a time: the block is transposed so that each byte column
 // (one channel of one pixel in eight rows) is one 8-lane vector, and the spans
 // then add whole columns. Same sums as ReduceRow, row by row, to the bit.
-constexpr int kBlockRows = 8;
+constexpr int kBlockRows = WidthReduction::kBlockRows;
 // Eight 32-bit lanes are passed between these internal, inlined helpers only,
 // so how a 32-byte vector would cross a call without AVX is of no concern.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -238,15 +239,11 @@ struct BlockWork {
   std::pmr::vector<std::uint8_t> means;
 };
 
-void ReduceBlock(const Bitmap& source, Bitmap& destination, std::int32_t top,
+void ReduceBlock(const std::uint8_t* const* sources, std::uint8_t* const* destinations,
                  const SpanTable& spans, std::uint32_t half,
                  const SpanQuotient<std::int32_t>& quotient, BlockWork& work) {
-  const std::size_t sourceBytes = static_cast<std::size_t>(kChannels) * source.width();
-  const std::size_t destinationBytes = static_cast<std::size_t>(kChannels) * destination.width();
-  const std::uint8_t* rows[kBlockRows];
-  for (int r = 0; r < kBlockRows; ++r)
-    rows[r] = source.row(top + r);
-  TransposeBlock(rows, sourceBytes, work.columns.data());
+  const std::size_t destinationBytes = kChannels * spans.size();
+  TransposeBlock(sources, work.columns.size() / kBlockRows, work.columns.data());
   ReduceBlockColumns(work.columns.data(), spans, half, work.numerators.data());
   const auto* numerators = reinterpret_cast<const std::uint32_t*>(work.numerators.data());
   std::uint8_t* means = work.means.data();
@@ -254,46 +251,109 @@ void ReduceBlock(const Bitmap& source, Bitmap& destination, std::int32_t top,
     means[i] = static_cast<std::uint8_t>(quotient.divide(numerators[i]));
   }
   for (int r = 0; r < kBlockRows; ++r) {
-    std::uint8_t* out = destination.row(top + r);
+    std::uint8_t* out = destinations[r];
     for (std::size_t i = 0; i < destinationBytes; ++i)
       out[i] = means[i * kBlockRows + r];
   }
 }
 
+}  // namespace
+
+// The tables and scratch of one width pass, with 32-bit sums (rows or blocks)
+// or 64-bit sums (rows only).
+class WidthReduction::Sums {
+ public:
+  virtual ~Sums() = default;
+  virtual bool takesBlocks() const noexcept = 0;
+  virtual void reduceRow(const std::uint8_t* source, std::uint8_t* destination) = 0;
+  virtual void reduceBlock(const std::uint8_t* const* sources,
+                           std::uint8_t* const* destinations) = 0;
+};
+
 template <typename Sum>
-PassOutcome ReduceWidthWith(const Bitmap& source, Bitmap& destination,
-                            std::pmr::memory_resource& workMemory) {
-  const std::int32_t sourceSize = source.width();
-  const std::int32_t destinationSize = destination.width();
-  const std::size_t destinationBytes = static_cast<std::size_t>(kChannels) * destinationSize;
-  constexpr bool kBlocks = std::is_same_v<Sum, std::int32_t>;
-  const std::int32_t blockRows = kBlocks ? source.height() / kBlockRows * kBlockRows : 0;
-  SpanTable spans(&workMemory);
-  std::pmr::vector<Sum> numerators(&workMemory);
-  std::optional<BlockWork> blockWork;
-  try {
-    spans = MakeSpanTable(sourceSize, destinationSize, workMemory);
-    numerators.resize(destinationBytes);
-    if (blockRows > 0) {
-      blockWork.emplace(static_cast<std::size_t>(kChannels) * sourceSize, destinationBytes,
-                        workMemory);
-    }
-  } catch (const std::bad_alloc&) {
-    return PassOutcome::NoWorkMemory;
-  }
-  const ReduceDivisor divisor = ReduceDivisorFor(sourceSize, destinationSize);
-  const SpanQuotient<Sum> quotient(divisor.scale);
-  if constexpr (kBlocks) {
-    for (std::int32_t top = 0; top < blockRows; top += kBlockRows) {
-      ReduceBlock(source, destination, top, spans, static_cast<std::uint32_t>(divisor.half),
-                  quotient, *blockWork);
+class WidthReduction::SumsOf final : public WidthReduction::Sums {
+ public:
+  // The tables are obtained in a fixed order: spans, numerators, block scratch.
+  SumsOf(std::int32_t sourceSize, std::int32_t destinationSize, bool withBlocks,
+         std::pmr::memory_resource& workMemory)
+      : spans_(MakeSpanTable(sourceSize, destinationSize, workMemory)),
+        numerators_(static_cast<std::size_t>(kChannels) * destinationSize, &workMemory),
+        divisor_(ReduceDivisorFor(sourceSize, destinationSize)),
+        quotient_(divisor_.scale) {
+    if (kBlocks && withBlocks) {
+      block_.emplace(static_cast<std::size_t>(kChannels) * sourceSize,
+                     static_cast<std::size_t>(kChannels) * destinationSize, workMemory);
     }
   }
-  for (std::int32_t y = blockRows; y < source.height(); ++y) {
-    ReduceRow(source.row(y), destination.row(y), spans, static_cast<Sum>(divisor.half), quotient,
-              numerators.data());
+
+  bool takesBlocks() const noexcept override { return block_.has_value(); }
+
+  void reduceRow(const std::uint8_t* source, std::uint8_t* destination) override {
+    ReduceRow(source, destination, spans_, static_cast<Sum>(divisor_.half), quotient_,
+              numerators_.data());
   }
-  return PassOutcome::Completed;
+
+  void reduceBlock(const std::uint8_t* const* sources, std::uint8_t* const* destinations) override {
+    if constexpr (kBlocks) {
+      ReduceBlock(sources, destinations, spans_, static_cast<std::uint32_t>(divisor_.half),
+                  quotient_, *block_);
+    }
+  }
+
+ private:
+  static constexpr bool kBlocks = std::is_same_v<Sum, std::int32_t>;
+
+  SpanTable spans_;
+  std::pmr::vector<Sum> numerators_;
+  ReduceDivisor divisor_;
+  SpanQuotient<Sum> quotient_;
+  std::optional<BlockWork> block_;
+};
+
+WidthReduction::WidthReduction(std::int32_t sourceWidth, std::int32_t destinationWidth,
+                               bool withBlocks, std::pmr::memory_resource& workMemory) {
+  if (ReduceFitsIn32Bits(sourceWidth, destinationWidth)) {
+    sums_ = std::make_unique<SumsOf<std::int32_t>>(sourceWidth, destinationWidth, withBlocks,
+                                                   workMemory);
+  } else {
+    sums_ = std::make_unique<SumsOf<std::int64_t>>(sourceWidth, destinationWidth, withBlocks,
+                                                   workMemory);
+  }
+}
+
+WidthReduction::~WidthReduction() = default;
+
+bool WidthReduction::takesBlocks() const noexcept {
+  return sums_->takesBlocks();
+}
+
+void WidthReduction::reduceRow(const std::uint8_t* source, std::uint8_t* destination) {
+  sums_->reduceRow(source, destination);
+}
+
+void WidthReduction::reduceBlock(const std::uint8_t* const* sources,
+                                 std::uint8_t* const* destinations) {
+  sums_->reduceBlock(sources, destinations);
+}
+
+namespace {
+
+// Eight rows at a time while eight are left, then row by row.
+void ReduceRows(const Bitmap& source, Bitmap& destination, WidthReduction& reduction) {
+  std::int32_t y = 0;
+  if (reduction.takesBlocks()) {
+    for (; y + kBlockRows <= source.height(); y += kBlockRows) {
+      const std::uint8_t* sources[kBlockRows];
+      std::uint8_t* destinations[kBlockRows];
+      for (int r = 0; r < kBlockRows; ++r) {
+        sources[r] = source.row(y + r);
+        destinations[r] = destination.row(y + r);
+      }
+      reduction.reduceBlock(sources, destinations);
+    }
+  }
+  for (; y < source.height(); ++y)
+    reduction.reduceRow(source.row(y), destination.row(y));
 }
 
 }  // namespace
@@ -305,10 +365,15 @@ PassOutcome RunReduceWidth(const Bitmap& source, Bitmap& destination, TStretchPr
     throw std::invalid_argument("ReduceWidth: needs destination width < source width");
   }
   ReportProgress(0, progress);
-  if (ReduceFitsIn32Bits(source.width(), destination.width())) {
-    return ReduceWidthWith<std::int32_t>(source, destination, workMemory);
+  std::optional<WidthReduction> reduction;
+  try {
+    reduction.emplace(source.width(), destination.width(),
+                      /*withBlocks=*/source.height() >= kBlockRows, workMemory);
+  } catch (const std::bad_alloc&) {
+    return PassOutcome::NoWorkMemory;
   }
-  return ReduceWidthWith<std::int64_t>(source, destination, workMemory);
+  ReduceRows(source, destination, *reduction);
+  return PassOutcome::Completed;
 }
 
 }  // namespace stretch

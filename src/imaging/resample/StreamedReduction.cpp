@@ -1,0 +1,281 @@
+// The streamed reduction: rows go to 24 bits, through the width pass (eight at
+// a time where ReduceWidth takes eight at a time) and into the height sums,
+// which finish each output row as soon as the last source row of its span has
+// been added. The width pass is ReduceWidth's own; the height sums do what
+// ReduceHeight does, driven by the source rows instead of the output rows.
+#include "imaging/resample/StreamedReduction.h"
+
+#include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "imaging/ImagingError.h"
+#include "imaging/bitmap/Bgr24RowConverter.h"
+#include "imaging/resample/AreaReduce.h"
+#include "imaging/resample/ReduceHeightRows.h"
+#include "imaging/resample/StretchFixedPoint.h"
+#include "imaging/resample/WidthReduction.h"
+
+namespace tavistry {
+namespace {
+
+constexpr std::size_t kChannels = 3;
+constexpr int kBlockRows = stretch::WidthReduction::kBlockRows;
+
+// The height pass, fed one row of the final width at a time, top to bottom.
+class HeightStage {
+ public:
+  virtual ~HeightStage() = default;
+  virtual void add(const std::uint8_t* row) = 0;
+};
+
+// ReduceHeight's sums, source row by source row: row j is added to the span in
+// progress with the weight ReduceHeight gives it there (its start weight, a
+// whole row, or the part before the span's end), and a row that a boundary
+// falls in goes on to start the next span with the rest of its weight.
+template <typename Sum>
+class HeightAccumulation final : public HeightStage {
+ public:
+  HeightAccumulation(std::int32_t sourceHeight, Bitmap& result,
+                     std::pmr::memory_resource& workMemory)
+      : sourceSize_(sourceHeight),
+        destinationSize_(result.height()),
+        bytes_(kChannels * static_cast<std::size_t>(result.width())),
+        sums_(bytes_, &workMemory),
+        divisor_(stretch::ReduceDivisorFor(sourceSize_, destinationSize_)),
+        quotient_(divisor_.scale),
+        end_(stretch::ReduceBoundary(1, sourceSize_, destinationSize_)),
+        result_(result) {}
+
+  void add(const std::uint8_t* row) override {
+    const std::int32_t j = next_++;
+    include(j, row);
+    while (k_ < destinationSize_ && j == lastRowOfSpan()) {
+      stretch::StoreRowMeans(sums_.data(), static_cast<Sum>(divisor_.half), result_.row(k_), bytes_,
+                             quotient_);
+      ++k_;
+      firstWeight_ = stretch::kFixedOne - end_.fraction;
+      start_ = end_.index;
+      if (k_ < destinationSize_) {
+        end_ = stretch::ReduceBoundary(k_ + 1, sourceSize_, destinationSize_);
+        if (start_ == j)
+          include(j, row);
+      }
+    }
+  }
+
+ private:
+  void include(std::int32_t j, const std::uint8_t* row) {
+    if (j == start_) {
+      stretch::StartRows(sums_.data(), row, Sum{firstWeight_}, bytes_);
+    } else if (j < end_.index) {
+      stretch::AddWholeRow(sums_.data(), row, bytes_);
+    } else {
+      stretch::AddRow(sums_.data(), row, Sum{end_.fraction}, bytes_);
+    }
+  }
+
+  // The span of output row k ends in row end.index when a part of that row
+  // belongs to it, else in the row before.
+  std::int32_t lastRowOfSpan() const { return end_.fraction != 0 ? end_.index : end_.index - 1; }
+
+  std::int32_t sourceSize_;
+  std::int32_t destinationSize_;
+  std::size_t bytes_;
+  std::pmr::vector<Sum> sums_;
+  stretch::ReduceDivisor divisor_;
+  stretch::SpanQuotient<Sum> quotient_;
+  std::int32_t next_ = 0;   // the source row that comes next
+  std::int32_t k_ = 0;      // the output row in progress
+  std::int32_t start_ = 0;  // the source row its span starts in
+  std::int32_t firstWeight_ = stretch::kFixedOne;
+  stretch::SpanBoundary end_;
+  Bitmap& result_;
+};
+
+std::unique_ptr<HeightStage> MakeHeightStage(std::int32_t sourceHeight, Bitmap& result,
+                                             std::pmr::memory_resource& workMemory) {
+  if (stretch::ReduceFitsIn32Bits(sourceHeight, result.height())) {
+    return std::make_unique<HeightAccumulation<std::int32_t>>(sourceHeight, result, workMemory);
+  }
+  return std::make_unique<HeightAccumulation<std::int64_t>>(sourceHeight, result, workMemory);
+}
+
+}  // namespace
+
+bool CanStreamReduction(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t width,
+                        std::int32_t height) {
+  return sourceWidth >= 2 && sourceHeight >= 2 && width >= 1 && height >= 1 &&
+         width <= sourceWidth && height <= sourceHeight;
+}
+
+// Everything one stream needs between begin() and take(): the conversion to
+// 24 bits, the two passes where their axis shrinks, the staged rows and the result.
+class StreamedReduction::Stages {
+ public:
+  Stages(const RowFormat& format, std::int32_t width, std::int32_t height,
+         std::pmr::memory_resource& workMemory)
+      : sourceWidth_(format.width),
+        sourceHeight_(format.height),
+        result_(width, height, PixelFormat::Bgr24, Bitmap::Fill::Uninitialised),
+        sourceRows_(&workMemory),
+        reducedRows_(&workMemory) {
+    result_.setTransparent(format.transparent);
+    result_.setTransparentColour(format.transparentColour);
+    if (format.pixelFormat != PixelFormat::Bgr24)
+      converter_.emplace(format.pixelFormat, format.colourTable, format.channelMasks);
+    try {
+      obtainWorkMemory(workMemory);
+    } catch (const std::bad_alloc&) {
+      throw NoWorkMemory();
+    }
+  }
+
+  void take(std::span<const std::uint8_t* const> rows) {
+    if (rows.size() > static_cast<std::size_t>(sourceHeight_ - rowsTaken_))
+      throw AssertionFailure();
+    for (std::size_t i = 0; i < rows.size();) {
+      // Eight 24-bit rows from the producer go into the block as they are.
+      if (!converter_ && staged_ == 0 && rowsTaken_ + kBlockRows <= blockRowsEnd_ &&
+          rows.size() - i >= kBlockRows) {
+        rowsTaken_ += kBlockRows;
+        reduceBlock(rows.data() + i);
+        i += kBlockRows;
+      } else {
+        takeRow(rows[i++]);
+      }
+    }
+  }
+
+  Bitmap finish() {
+    if (rowsTaken_ != sourceHeight_)
+      throw AssertionFailure();
+    return std::move(result_);
+  }
+
+ private:
+  // In the order StretchBitmap's passes take theirs: the width pass's tables,
+  // then the height sums; then the rows staged between them.
+  void obtainWorkMemory(std::pmr::memory_resource& workMemory) {
+    const std::int32_t width = result_.width();
+    if (width < sourceWidth_) {
+      widthPass_.emplace(sourceWidth_, width, sourceHeight_ >= kBlockRows, workMemory);
+      if (widthPass_->takesBlocks())
+        blockRowsEnd_ = sourceHeight_ / kBlockRows * kBlockRows;
+    }
+    if (result_.height() < sourceHeight_)
+      heightPass_ = MakeHeightStage(sourceHeight_, result_, workMemory);
+    const std::size_t stagedRows = blockRowsEnd_ > 0 ? kBlockRows : 1;
+    if (converter_ || blockRowsEnd_ > 0)
+      sourceRows_.resize(stagedRows * sourceRowBytes());
+    if (widthPass_ && heightPass_)
+      reducedRows_.resize(stagedRows * kChannels * static_cast<std::size_t>(width));
+  }
+
+  std::size_t sourceRowBytes() const { return kChannels * static_cast<std::size_t>(sourceWidth_); }
+  std::uint8_t* sourceRow(int slot) { return sourceRows_.data() + slot * sourceRowBytes(); }
+
+  // Where the width pass puts the row it makes of source row y (slot r of a
+  // block): straight into the result when the height keeps its size.
+  std::uint8_t* widthOutput(int r, std::int32_t y) {
+    if (!heightPass_)
+      return result_.row(y);
+    return reducedRows_.data() + r * kChannels * static_cast<std::size_t>(result_.width());
+  }
+
+  void toBgr24(const std::uint8_t* row, std::uint8_t* out) const {
+    if (converter_) {
+      converter_->convert(row, out, sourceWidth_);
+    } else {
+      std::memcpy(out, row, sourceRowBytes());
+    }
+  }
+
+  void takeRow(const std::uint8_t* row) {
+    const std::int32_t y = rowsTaken_++;
+    if (!widthPass_ && !heightPass_) {
+      toBgr24(row, result_.row(y));
+      return;
+    }
+    if (y < blockRowsEnd_) {
+      toBgr24(row, sourceRow(staged_));
+      if (++staged_ == kBlockRows) {
+        staged_ = 0;
+        const std::uint8_t* sources[kBlockRows];
+        for (int r = 0; r < kBlockRows; ++r)
+          sources[r] = sourceRow(r);
+        reduceBlock(sources);
+      }
+      return;
+    }
+    const std::uint8_t* row24 = row;
+    if (converter_) {
+      converter_->convert(row, sourceRow(0), sourceWidth_);
+      row24 = sourceRow(0);
+    }
+    if (!widthPass_) {
+      heightPass_->add(row24);
+      return;
+    }
+    std::uint8_t* reduced = widthOutput(0, y);
+    widthPass_->reduceRow(row24, reduced);
+    if (heightPass_)
+      heightPass_->add(reduced);
+  }
+
+  // The eight source rows that end at rowsTaken_, through the width pass.
+  void reduceBlock(const std::uint8_t* const* sources) {
+    const std::int32_t top = rowsTaken_ - kBlockRows;
+    std::uint8_t* reduced[kBlockRows];
+    for (int r = 0; r < kBlockRows; ++r)
+      reduced[r] = widthOutput(r, top + r);
+    widthPass_->reduceBlock(sources, reduced);
+    if (heightPass_) {
+      for (int r = 0; r < kBlockRows; ++r)
+        heightPass_->add(reduced[r]);
+    }
+  }
+
+  std::int32_t sourceWidth_;
+  std::int32_t sourceHeight_;
+  Bitmap result_;
+  std::optional<Bgr24RowConverter> converter_;
+  std::optional<stretch::WidthReduction> widthPass_;
+  std::unique_ptr<HeightStage> heightPass_;
+  std::pmr::vector<std::uint8_t> sourceRows_;   // 24-bit source rows staged for the width pass
+  std::pmr::vector<std::uint8_t> reducedRows_;  // its rows on their way to the height pass
+  std::int32_t blockRowsEnd_ = 0;               // rows before it go through in blocks
+  int staged_ = 0;
+  std::int32_t rowsTaken_ = 0;
+};
+
+StreamedReduction::StreamedReduction(std::int32_t width, std::int32_t height,
+                                     std::pmr::memory_resource& workMemory)
+    : width_(width), height_(height), workMemory_(workMemory) {}
+
+StreamedReduction::~StreamedReduction() = default;
+
+void StreamedReduction::begin(const RowFormat& format) {
+  if (!CanStreamReduction(format.width, format.height, width_, height_)) {
+    throw std::invalid_argument("streamed reduction: the picture does not shrink to that size");
+  }
+  stages_.reset();
+  stages_ = std::make_unique<Stages>(format, width_, height_, workMemory_);
+}
+
+void StreamedReduction::takeRows(std::span<const std::uint8_t* const> rows) {
+  if (!stages_)
+    throw AssertionFailure();
+  stages_->take(rows);
+}
+
+Bitmap StreamedReduction::take() {
+  if (!stages_)
+    throw AssertionFailure();
+  Bitmap result = stages_->finish();
+  stages_.reset();
+  return result;
+}
+
+}  // namespace tavistry

@@ -1,0 +1,174 @@
+// The streamed reduction against StretchBitmap on the whole picture: every
+// pixel format, rows in batches of every kind, both axes or one, spans whose
+// sums need 64 bits; and what it refuses.
+#include "imaging/resample/StreamedReduction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "StretchTestSupport.h"
+#include "imaging/ImagingError.h"
+#include "imaging/bitmap/BitmapRows.h"
+#include "imaging/resample/StretchUtils.h"
+
+namespace tavistry {
+namespace {
+
+// A picture of format with every byte drawn at random: indices past a short
+// colour table, and mask bits outside every channel, turn up too.
+Bitmap RandomBitmapOf(PixelFormat format, std::int32_t width, std::int32_t height,
+                      std::uint32_t seed) {
+  std::mt19937 random(seed);
+  Bitmap bitmap(width, height, format, Bitmap::Fill::Zero);
+  const std::size_t bytes = RowPixelBytes(width, format);
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::generate_n(bitmap.row(y), bytes, [&] { return static_cast<std::uint8_t>(random()); });
+  }
+  if (IsIndexed(format)) {
+    std::vector<Rgb> table((std::size_t{1} << BitsPerPixel(format)) * 3 / 4);
+    for (Rgb& colour : table) {
+      colour = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                static_cast<std::uint8_t>(random())};
+    }
+    bitmap.setColourTable(table);
+  }
+  if (format == PixelFormat::Masked16)
+    bitmap.setChannelMasks({0xF800, 0x07E0, 0x001F});  // 5-6-5
+  if (format == PixelFormat::Masked32)
+    bitmap.setChannelMasks({0x3FF00000, 0x000FFC00, 0x000003FF});  // 10-10-10
+  return bitmap;
+}
+
+// Hands the rows of bitmap to sink, `batch` rows a call.
+void SendInBatches(const Bitmap& bitmap, RowSink& sink, std::size_t batch) {
+  sink.begin(RowFormatOf(bitmap));
+  std::vector<const std::uint8_t*> rows;
+  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+    rows.push_back(bitmap.row(y));
+    if (rows.size() == batch || y + 1 == bitmap.height()) {
+      sink.takeRows(rows);
+      rows.clear();
+    }
+  }
+}
+
+Bitmap Streamed(const Bitmap& source, std::int32_t width, std::int32_t height, std::size_t batch) {
+  StreamedReduction reduction(width, height);
+  SendInBatches(source, reduction, batch);
+  return reduction.take();
+}
+
+Bitmap Stretched(Bitmap source, std::int32_t width, std::int32_t height) {
+  StretchBitmap(&source, width, height);
+  return source;
+}
+
+void ExpectSameResult(const Bitmap& streamed, const Bitmap& reference) {
+  EXPECT_EQ(streamed.pixelFormat(), PixelFormat::Bgr24);
+  EXPECT_TRUE(streamed.colourTable().empty());
+  EXPECT_TRUE(test::SamePixels(streamed, reference));
+  EXPECT_EQ(streamed.transparent(), reference.transparent());
+  EXPECT_EQ(streamed.transparentColour(), reference.transparentColour());
+}
+
+struct Shape {
+  std::int32_t width, height, newWidth, newHeight;
+};
+
+// Both axes, one axis, neither; spans cut anywhere; 64-bit sums on either
+// axis (a side of 32768 or more, or more than 128 source pixels per output
+// pixel), kept small in the other axis.
+constexpr Shape kShapes[] = {
+    {2, 2, 1, 1},     {9, 17, 4, 5},      {64, 40, 13, 40},   {40, 64, 40, 13},
+    {33, 33, 33, 33}, {100, 9, 7, 2},     {117, 90, 116, 89}, {257, 19, 2, 3},
+    {5, 300, 3, 2},   {40000, 3, 100, 2}, {3, 40000, 2, 100}, {24, 24, 7, 24},
+};
+
+constexpr PixelFormat kFormats[] = {PixelFormat::Indexed1, PixelFormat::Indexed4,
+                                    PixelFormat::Indexed8, PixelFormat::Masked16,
+                                    PixelFormat::Bgr24,    PixelFormat::Masked32};
+
+TEST(StreamedReduction, GivesStretchBitmapsBitsForEveryFormatAndShape) {
+  std::uint32_t seed = 1;
+  for (const PixelFormat format : kFormats) {
+    for (const Shape& s : kShapes) {
+      SCOPED_TRACE(std::to_string(BitsPerPixel(format)) + " bits, " + std::to_string(s.width) +
+                   "x" + std::to_string(s.height) + " -> " + std::to_string(s.newWidth) + "x" +
+                   std::to_string(s.newHeight));
+      const Bitmap source = RandomBitmapOf(format, s.width, s.height, seed++);
+      const Bitmap reference = Stretched(source, s.newWidth, s.newHeight);
+      ExpectSameResult(Streamed(source, s.newWidth, s.newHeight, 1u << 20), reference);
+    }
+  }
+}
+
+// Rows come one at a time, in batches that straddle the eight-row blocks, or
+// all at once; 24-bit batches of eight go into the block without staging.
+TEST(StreamedReduction, AnyBatchingGivesTheSameBits) {
+  for (const PixelFormat format : {PixelFormat::Bgr24, PixelFormat::Indexed8}) {
+    const Bitmap source = RandomBitmapOf(format, 61, 43, 7);
+    const Bitmap reference = Stretched(source, 17, 11);
+    for (const std::size_t batch : {1, 3, 8, 13, 16, 43}) {
+      SCOPED_TRACE("batch " + std::to_string(batch));
+      ExpectSameResult(Streamed(source, 17, 11, batch), reference);
+    }
+  }
+}
+
+TEST(StreamedReduction, TransparencyKeyTravelsWithTheResult) {
+  Bitmap source = test::RandomPicture(30, 20, 3);
+  source.setTransparent(true);
+  source.setTransparentColour({0, 255, 0});
+  const Bitmap streamed = Streamed(source, 10, 7, 5);
+  EXPECT_TRUE(streamed.transparent());
+  EXPECT_EQ(streamed.transparentColour(), (Rgb{0, 255, 0}));
+  ExpectSameResult(streamed, Stretched(source, 10, 7));
+}
+
+TEST(StreamedReduction, TakesOnlyPicturesThatShrinkAndAreNotThin) {
+  EXPECT_TRUE(CanStreamReduction(2, 2, 1, 1));
+  EXPECT_TRUE(CanStreamReduction(10, 10, 10, 10));
+  EXPECT_FALSE(CanStreamReduction(10, 10, 11, 5));  // the width grows
+  EXPECT_FALSE(CanStreamReduction(10, 10, 5, 11));  // the height grows
+  EXPECT_FALSE(CanStreamReduction(1, 10, 1, 5));    // thin: the bilinear path
+  EXPECT_FALSE(CanStreamReduction(10, 1, 5, 1));
+  EXPECT_FALSE(CanStreamReduction(10, 10, 0, 5));
+
+  StreamedReduction enlarging(12, 5);
+  EXPECT_THROW(enlarging.begin(RowFormatOf(Bitmap(10, 10))), std::invalid_argument);
+}
+
+TEST(StreamedReduction, RowsOutOfTurnAreRefused) {
+  const Bitmap source = test::RandomPicture(4, 4, 1);
+  const std::uint8_t* row = source.row(0);
+  StreamedReduction beforeBegin(2, 2);
+  EXPECT_THROW(beforeBegin.takeRows({&row, 1}), AssertionFailure);
+
+  StreamedReduction unfinished(2, 2);
+  unfinished.begin(RowFormatOf(source));
+  unfinished.takeRows({&row, 1});
+  EXPECT_THROW(unfinished.take(), AssertionFailure);
+
+  StreamedReduction tooMany(2, 2);
+  SendRows(source, tooMany);
+  EXPECT_THROW(tooMany.takeRows({&row, 1}), AssertionFailure);
+  EXPECT_TRUE(test::SamePixels(tooMany.take(), Stretched(source, 2, 2)));
+}
+
+// Without its tables it says so before any row, releasing what it had
+// (checked by the leak sanitizer), so that the caller can take the whole path.
+TEST(StreamedReduction, WithoutWorkMemoryItRefusesAtTheStart) {
+  const Bitmap source = test::RandomPicture(40, 30, 2);
+  for (int failAt = 0; failAt < 4; ++failAt) {
+    test::RefusingMemory memory(failAt);
+    StreamedReduction reduction(9, 7, memory);
+    EXPECT_THROW(reduction.begin(RowFormatOf(source)), StreamedReduction::NoWorkMemory);
+  }
+}
+
+}  // namespace
+}  // namespace tavistry
