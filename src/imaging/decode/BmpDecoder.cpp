@@ -1,6 +1,6 @@
 // Our BMP reader: parses the file header, the OS/2 or Windows info header, the
-// bit-field masks and the colour table, then copies or expands the pixel rows
-// into a Bitmap that keeps the file's own layout where it can.
+// bit-field masks and the colour table, then hands the pixel rows on top to
+// bottom in the file's own layout where it can, expanding RLE to 24 bits.
 #include "imaging/decode/BmpDecoder.h"
 
 #include <algorithm>
@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "imaging/ImagingError.h"
+#include "imaging/bitmap/BitmapRows.h"
 #include "imaging/decode/BmpRle.h"
+#include "imaging/decode/RowBatch.h"
 
 namespace tavistry {
 namespace {
@@ -67,18 +69,6 @@ class ByteReader {
 
  private:
   std::span<const std::uint8_t> bytes_;
-};
-
-// What the headers say, after validation.
-struct BmpLayout {
-  std::int32_t width = 0;
-  std::int32_t height = 0;  // rows, always positive
-  bool topDown = false;
-  int bitCount = 0;
-  std::uint32_t compression = kRgb;
-  std::optional<ChannelMasks> masks;  // bit fields; default masks otherwise
-  std::vector<Rgb> colourTable;
-  std::size_t pixelDataOffset = 0;
 };
 
 bool IsRle(std::uint32_t compression) {
@@ -198,48 +188,93 @@ void RequireAffordableSize(const BmpLayout& layout, std::size_t fileBytes) {
     FailInvalid();
 }
 
-// Copies stored rows as far as the data goes; the stored layout is the Bitmap's.
-void CopyRows(std::span<const std::uint8_t> data, const BmpLayout& layout, Bitmap& picture) {
-  const std::uint64_t storedRowBytes = PaddedRowBytes(layout.width, layout.bitCount);
-  const std::size_t pixelBytes =
-      static_cast<std::size_t>((std::uint64_t(layout.width) * layout.bitCount + 7) / 8);
-  for (std::int32_t storedRow = 0; storedRow < layout.height; ++storedRow) {
-    const std::uint64_t start = storedRowBytes * static_cast<std::uint64_t>(storedRow);
-    if (start >= data.size())
-      break;
-    const std::size_t count = std::min<std::uint64_t>(pixelBytes, data.size() - start);
-    const std::int32_t y = layout.topDown ? storedRow : layout.height - 1 - storedRow;
-    std::memcpy(picture.row(y), data.data() + start, count);
-  }
-}
-
 std::array<Rgb, 256> FullPalette(const std::vector<Rgb>& table) {
   std::array<Rgb, 256> palette{};  // indices past the file's table are black
   std::copy_n(table.begin(), std::min<std::size_t>(table.size(), palette.size()), palette.begin());
   return palette;
 }
 
+RowFormat RowFormatFor(const BmpLayout& layout) {
+  RowFormat format;
+  format.width = layout.width;
+  format.height = layout.height;
+  format.pixelFormat = FormatFor(layout);
+  if (IsIndexed(format.pixelFormat))
+    format.colourTable = layout.colourTable;
+  format.channelMasks = layout.masks.value_or(DefaultChannelMasks(format.pixelFormat));
+  return format;
+}
+
+// The stored rows, top to bottom whatever their order in the file, as far as
+// the data goes: whole rows straight from the file's bytes, the row the data
+// ends in copied with zeros after it, the rest zero.
+void SendStoredRows(std::span<const std::uint8_t> data, const BmpLayout& layout, RowSink& sink) {
+  const std::uint64_t storedRowBytes = PaddedRowBytes(layout.width, layout.bitCount);
+  const std::size_t pixelBytes = RowPixelBytes(layout.width, FormatFor(layout));
+  const std::vector<std::uint8_t> zeros(pixelBytes);
+  std::vector<std::uint8_t> partial(pixelBytes);
+  std::vector<const std::uint8_t*> batch;
+  for (std::int32_t y = 0; y < layout.height; ++y) {
+    const std::int32_t storedRow = layout.topDown ? y : layout.height - 1 - y;
+    const std::uint64_t start = storedRowBytes * static_cast<std::uint64_t>(storedRow);
+    if (start + pixelBytes <= data.size()) {
+      batch.push_back(data.data() + start);
+    } else if (start < data.size()) {
+      std::memcpy(partial.data(), data.data() + start, data.size() - start);
+      batch.push_back(partial.data());
+    } else {
+      batch.push_back(zeros.data());
+    }
+    if (batch.size() == RowBatch::kRows || y + 1 == layout.height) {
+      sink.takeRows(batch);
+      batch.clear();
+    }
+  }
+}
+
+// RLE data expanded row by row into 24 bits, top to bottom.
+void SendRleRows(std::span<const std::uint8_t> data, const BmpLayout& layout, RowSink& sink) {
+  const BmpRleKind kind = layout.compression == kRle8 ? BmpRleKind::Rle8 : BmpRleKind::Rle4;
+  const std::array<Rgb, 256> palette = FullPalette(layout.colourTable);
+  const BmpRleRows rle(data, kind, palette, layout.width, layout.height);
+  RowBatch batch(RowPixelBytes(layout.width, PixelFormat::Bgr24));
+  std::size_t filled = 0;
+  for (std::int32_t y = 0; y < layout.height; ++y) {
+    std::uint8_t* row = batch.row(filled++);
+    std::memset(row, 0, RowPixelBytes(layout.width, PixelFormat::Bgr24));
+    rle.paintRow(layout.topDown ? y : layout.height - 1 - y, row);
+    if (filled == RowBatch::kRows || y + 1 == layout.height) {
+      batch.sendTo(sink, filled);
+      filled = 0;
+    }
+  }
+}
+
 }  // namespace
 
-Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
+BmpLayout ReadBmpLayout(std::span<const std::uint8_t> file) {
   if (file.empty())
-    return Bitmap();
-  const BmpLayout layout = ReadLayout(ByteReader(file));
+    return BmpLayout();
+  BmpLayout layout = ReadLayout(ByteReader(file));
   RequireAffordableSize(layout, file.size());
+  return layout;
+}
 
+void DecodeBmpRows(std::span<const std::uint8_t> file, const BmpLayout& layout, RowSink& sink) {
+  sink.begin(RowFormatFor(layout));
   const auto data = file.subspan(std::min(layout.pixelDataOffset, file.size()));
-  Bitmap picture(layout.width, layout.height, FormatFor(layout), Bitmap::Fill::Zero);
   if (IsRle(layout.compression)) {
-    const BmpRleKind kind = layout.compression == kRle8 ? BmpRleKind::Rle8 : BmpRleKind::Rle4;
-    ExpandBmpRle(data, kind, FullPalette(layout.colourTable), layout.topDown, picture);
-    return picture;
+    SendRleRows(data, layout, sink);
+  } else {
+    SendStoredRows(data, layout, sink);
   }
-  CopyRows(data, layout, picture);
-  if (IsIndexed(picture.pixelFormat()))
-    picture.setColourTable(layout.colourTable);
-  if (layout.masks)
-    picture.setChannelMasks(*layout.masks);
-  return picture;
+}
+
+Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
+  const BmpLayout layout = ReadBmpLayout(file);
+  BitmapFromRows bitmap;
+  DecodeBmpRows(file, layout, bitmap);
+  return bitmap.take();
 }
 
 }  // namespace tavistry

@@ -1,9 +1,12 @@
-// The RLE4/RLE8 expander: a run paints one index (RLE8) or two alternating
-// indices (RLE4); escape 0 ends a row, 1 ends the picture, 2 moves the pen, and
-// any larger count introduces that many literal indices padded to 16 bits.
+// The RLE4/RLE8 walk: a run paints one index (RLE8) or two alternating
+// indices (RLE4); escape 0 ends a row, 1 ends the picture, 2 moves the pen,
+// and any larger count introduces that many literal indices padded to 16 bits.
+// The pen never moves up or back within a row, so the ops that paint one row
+// all follow the op that brought the pen into it.
 #include "imaging/decode/BmpRle.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tavistry {
 namespace {
@@ -12,79 +15,44 @@ constexpr std::uint8_t kEndOfLine = 0;
 constexpr std::uint8_t kEndOfBitmap = 1;
 constexpr std::uint8_t kDelta = 2;
 
-// Where the next pixel goes, in stream coordinates; kept 64-bit because runs
-// and deltas can push it far past the picture before the data ends.
-class RlePen {
- public:
-  RlePen(const std::array<Rgb, 256>& palette, bool topDown, Bitmap& picture)
-      : palette_(palette), topDown_(topDown), picture_(picture) {}
+using Pen = BmpRleRows::Pen;
 
-  bool pastLastRow() const { return row_ >= picture_.height(); }
-  void newLine() {
-    x_ = 0;
-    ++row_;
-  }
-  void move(std::uint8_t dx, std::uint8_t dy) {
-    x_ += dx;
-    row_ += dy;
-  }
-
-  // Paints `count` pixels whose indices `indexAt(i)` gives, clipped at the edge.
-  template <typename IndexAt>
-  void paint(std::int64_t count, IndexAt indexAt) {
-    const std::int64_t visible = std::clamp<std::int64_t>(picture_.width() - x_, 0, count);
-    if (visible > 0 && !pastLastRow()) {
-      const std::int32_t y = topDown_ ? static_cast<std::int32_t>(row_)
-                                      : picture_.height() - 1 - static_cast<std::int32_t>(row_);
-      std::uint8_t* pixel = picture_.row(y) + 3 * x_;
-      for (std::int64_t i = 0; i < visible; ++i, pixel += 3) {
-        const Rgb colour = palette_[indexAt(i)];
-        pixel[0] = colour.blue;
-        pixel[1] = colour.green;
-        pixel[2] = colour.red;
-      }
-    }
-    x_ += count;
-  }
-
- private:
-  const std::array<Rgb, 256>& palette_;
-  bool topDown_;
-  Bitmap& picture_;
-  std::int64_t x_ = 0;
-  std::int64_t row_ = 0;
-};
-
-}  // namespace
-
-void ExpandBmpRle(std::span<const std::uint8_t> data, BmpRleKind kind,
-                  const std::array<Rgb, 256>& palette, bool topDown, Bitmap& picture) {
+// Runs the ops from pen while the pen stays in its row, handing every run and
+// literal to paint(x, count, indexAt). Returns the pen as it enters another
+// row, or nothing when the data ends first.
+template <typename Paint>
+std::optional<Pen> WalkRow(std::span<const std::uint8_t> data, BmpRleKind kind, Pen pen,
+                           Paint&& paint) {
   const bool rle4 = kind == BmpRleKind::Rle4;
   // The index of pixel i of a run or literal: RLE4 holds two per byte, high nibble first.
   auto nibble = [](std::uint8_t byte, std::int64_t i) -> std::uint8_t {
     return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
   };
-  RlePen pen(palette, topDown, picture);
-  std::size_t at = 0;
-  while (data.size() - at >= 2 && !pen.pastLastRow()) {
+  std::size_t at = pen.at;
+  while (data.size() - at >= 2) {
     const std::uint8_t count = data[at];
     const std::uint8_t value = data[at + 1];
     at += 2;
     if (count > 0) {
       if (rle4) {
-        pen.paint(count, [&](std::int64_t i) { return nibble(value, i); });
+        paint(pen.x, count, [&](std::int64_t i) { return nibble(value, i); });
       } else {
-        pen.paint(count, [&](std::int64_t) { return value; });
+        paint(pen.x, count, [&](std::int64_t) { return value; });
       }
+      pen.x += count;
     } else if (value == kEndOfLine) {
-      pen.newLine();
+      return Pen{at, 0, pen.row + 1};
     } else if (value == kEndOfBitmap) {
-      return;
+      return std::nullopt;
     } else if (value == kDelta) {
       if (data.size() - at < 2)
-        return;
-      pen.move(data[at], data[at + 1]);
+        return std::nullopt;
+      const std::uint8_t dx = data[at];
+      const std::uint8_t dy = data[at + 1];
       at += 2;
+      pen.x += dx;
+      if (dy > 0)
+        return Pen{at, pen.x, pen.row + dy};
     } else {
       const std::size_t bytes = rle4 ? (value + 1u) / 2 : value;
       const auto literal = data.subspan(at, std::min(bytes, data.size() - at));
@@ -93,16 +61,51 @@ void ExpandBmpRle(std::span<const std::uint8_t> data, BmpRleKind kind,
           std::min<std::int64_t>(value, rle4 ? 2 * static_cast<std::int64_t>(literal.size())
                                              : static_cast<std::int64_t>(literal.size()));
       if (rle4) {
-        pen.paint(available, [&](std::int64_t i) { return nibble(literal[i / 2], i); });
+        paint(pen.x, available, [&](std::int64_t i) { return nibble(literal[i / 2], i); });
       } else {
-        pen.paint(available, [&](std::int64_t i) { return literal[static_cast<std::size_t>(i)]; });
+        paint(pen.x, available,
+              [&](std::int64_t i) { return literal[static_cast<std::size_t>(i)]; });
       }
+      pen.x += available;
       if (literal.size() < bytes)
-        return;
+        return std::nullopt;
       at += bytes + (bytes % 2);  // literals are padded to a 16-bit boundary
       at = std::min(at, data.size());
     }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BmpRleRows::BmpRleRows(std::span<const std::uint8_t> data, BmpRleKind kind,
+                       const std::array<Rgb, 256>& palette, std::int32_t width, std::int32_t height)
+    : data_(data), kind_(kind), palette_(palette), width_(width) {
+  const auto ignore = [](std::int64_t, std::int64_t, auto&&) {};
+  for (std::optional<Pen> pen = Pen{}; pen && pen->row < height;
+       pen = WalkRow(data_, kind_, *pen, ignore)) {
+    entries_.push_back(*pen);
+  }
+}
+
+void BmpRleRows::paintRow(std::int32_t streamRow, std::uint8_t* row) const {
+  const auto entry = std::lower_bound(entries_.begin(), entries_.end(), streamRow,
+                                      [](const Pen& pen, std::int64_t r) { return pen.row < r; });
+  if (entry == entries_.end() || entry->row != streamRow)
+    return;  // the data never paints this row
+  const auto paint = [&](std::int64_t x, std::int64_t count, auto&& indexAt) {
+    const std::int64_t visible = std::clamp<std::int64_t>(width_ - x, 0, count);
+    if (visible == 0)
+      return;
+    std::uint8_t* pixel = row + 3 * x;
+    for (std::int64_t i = 0; i < visible; ++i, pixel += 3) {
+      const Rgb colour = palette_[indexAt(i)];
+      pixel[0] = colour.blue;
+      pixel[1] = colour.green;
+      pixel[2] = colour.red;
+    }
+  };
+  WalkRow(data_, kind_, *entry, paint);
 }
 
 }  // namespace tavistry

@@ -1,14 +1,15 @@
-// JPEG decoding through libjpeg: header reads, and decodes straight into the
-// rows of the result Bitmap (libjpeg-turbo writes blue, green, red itself), so
-// the pixels are written once and never copied.
+// JPEG decoding through libjpeg: header reads, and decodes that hand their rows
+// on eight at a time, to a consumer or to a whole Bitmap.
 #include "imaging/decode/JpegDecoder.h"
 
 #include <algorithm>
-#include <new>
+#include <optional>
 #include <vector>
 
+#include "imaging/bitmap/BitmapRows.h"
 #include "imaging/decode/JpegDecompressor.h"
 #include "imaging/decode/JpegRows.h"
+#include "imaging/decode/RowBatch.h"
 
 namespace tavistry {
 namespace {
@@ -51,12 +52,6 @@ PixelFormat OutputFormatOf(OutputKind kind) {
   return kind == OutputKind::QuantisedGray ? PixelFormat::Indexed8 : PixelFormat::Bgr24;
 }
 
-Bitmap AllocateOutput(const jpeg_decompress_struct& info, OutputKind kind) {
-  return Bitmap(static_cast<std::int32_t>(info.output_width),
-                static_cast<std::int32_t>(info.output_height), OutputFormatOf(kind),
-                Bitmap::Fill::Uninitialised);
-}
-
 std::vector<Rgb> GrayTableOf(const jpeg_decompress_struct& info) {
   std::vector<Rgb> table(static_cast<std::size_t>(info.actual_number_of_colors));
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -84,26 +79,60 @@ void CmykRowToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool
   }
 }
 
-void DecodeCmykRows(JpegDecompressor& jpeg, Bitmap& bitmap) {
-  jpeg_decompress_struct& info = jpeg.info();
-  const auto rowsPerRead = static_cast<std::size_t>(std::max(info.rec_outbuf_height, 1));
-  const std::size_t rowBytes = std::size_t{info.output_width} * 4;
-  std::vector<JSAMPLE> samples(rowsPerRead * rowBytes);
-  std::vector<JSAMPROW> rows(rowsPerRead);
-  for (std::size_t i = 0; i < rowsPerRead; ++i)
-    rows[i] = samples.data() + i * rowBytes;
+// Reads the header of file and sets the output parameters for scale, up to
+// the point where the output size is known and nothing is allocated yet.
+OutputKind PrepareDecode(JpegDecompressor& jpeg, std::span<const std::uint8_t> file,
+                         JpegScale scale) {
+  jpeg.readHeader(file);
+  const OutputKind kind = OutputKindOf(jpeg.info());
+  SetOutputParameters(jpeg.info(), kind, scale);
+  jpeg.calculateOutputDimensions();
+  return kind;
+}
 
-  const bool inverted = info.saw_Adobe_marker;
+// Starts the decode, announces the rows and hands them on eight at a time.
+// libjpeg writes blue, green, red (or gray indices) itself; CMYK rows are
+// decoded aside and converted.
+void SendDecodedRows(JpegDecompressor& jpeg, OutputKind kind, RowSink& sink) {
+  jpeg.startDecompress();
+  const jpeg_decompress_struct& info = jpeg.info();
+  RowFormat format;
+  format.width = static_cast<std::int32_t>(info.output_width);
+  format.height = static_cast<std::int32_t>(info.output_height);
+  format.pixelFormat = OutputFormatOf(kind);
+  if (kind == OutputKind::QuantisedGray)
+    format.colourTable = GrayTableOf(info);
+  sink.begin(format);
+
+  const std::size_t rowBytes = RowPixelBytes(format.width, format.pixelFormat);
+  RowBatch decoded(std::size_t{info.output_width} *
+                   static_cast<std::size_t>(info.output_components));
+  std::optional<RowBatch> converted;
+  if (kind == OutputKind::Cmyk)
+    converted.emplace(rowBytes);
   while (info.output_scanline < info.output_height) {
-    const JDIMENSION first = info.output_scanline;
-    const JDIMENSION read = jpeg.readScanlines(rows.data(), static_cast<JDIMENSION>(rowsPerRead));
-    if (read == 0) {
-      ClearRowsFrom(bitmap, static_cast<std::int32_t>(first));
-      return;
+    const auto wanted = static_cast<JDIMENSION>(
+        std::min<std::size_t>(RowBatch::kRows, info.output_height - info.output_scanline));
+    JDIMENSION filled = 0;
+    while (filled < wanted) {
+      const JDIMENSION read = jpeg.readScanlines(decoded.pointers() + filled, wanted - filled);
+      if (read == 0)
+        break;
+      filled += read;
     }
-    for (JDIMENSION i = 0; i < read; ++i) {
-      CmykRowToBgr(rows[i], bitmap.row(static_cast<std::int32_t>(first + i)), info.output_width,
-                   inverted);
+    if (converted) {
+      for (JDIMENSION i = 0; i < filled; ++i) {
+        CmykRowToBgr(decoded.row(i), converted->row(i), info.output_width,
+                     info.saw_Adobe_marker != FALSE);
+      }
+    }
+    (converted ? *converted : decoded).sendTo(sink, filled);
+    if (filled < wanted) {
+      // libjpeg's memory source never runs dry (it supplies an end-of-image
+      // marker when the data ends), so no rows are ever missing; should a read
+      // still come back empty, the rest of the picture is black.
+      SendZeroRows(sink, info.output_height - info.output_scanline, rowBytes);
+      return;
     }
   }
 }
@@ -123,24 +152,20 @@ std::int32_t ScaledSide(std::int32_t side, JpegScale scale) {
   return static_cast<std::int32_t>((std::int64_t{side} + n - 1) / n);
 }
 
+void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink) {
+  JpegDecompressor jpeg;
+  const OutputKind kind = PrepareDecode(jpeg, file, scale);
+  SendDecodedRows(jpeg, kind, sink);
+}
+
 Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
   JpegDecompressor jpeg;
-  jpeg.readHeader(file);
-  jpeg_decompress_struct& info = jpeg.info();
-  const OutputKind kind = OutputKindOf(info);
-  SetOutputParameters(info, kind, scale);
-  jpeg.calculateOutputDimensions();
-  CheckDecodeBudget(info, BitsPerPixel(OutputFormatOf(kind)) / 8);  // before libjpeg allocates
-  jpeg.startDecompress();
-  Bitmap bitmap = AllocateOutput(info, kind);
-  if (kind == OutputKind::QuantisedGray)
-    bitmap.setColourTable(GrayTableOf(info));
-  if (kind == OutputKind::Cmyk) {
-    DecodeCmykRows(jpeg, bitmap);
-  } else {
-    DecodeRowsInPlace(jpeg, bitmap);
-  }
-  return bitmap;
+  const OutputKind kind = PrepareDecode(jpeg, file, scale);
+  CheckDecodeBudget(jpeg.info(),
+                    BitsPerPixel(OutputFormatOf(kind)) / 8);  // before libjpeg allocates
+  BitmapFromRows bitmap;
+  SendDecodedRows(jpeg, kind, bitmap);
+  return bitmap.take();
 }
 
 }  // namespace tavistry

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "imaging/bitmap/Bitmap.h"
+#include "imaging/bitmap/RowSink.h"
 #include "imaging/decode/JpegScale.h"
 
 namespace tavistry {
@@ -25,13 +26,17 @@ JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file);
 // The size of one side decoded at scale: ceil(side / n), as libjpeg computes it.
 std::int32_t ScaledSide(std::int32_t side, JpegScale scale);
 
-// Decodes file at scale. Grayscale files give an 8-bit bitmap through libjpeg's
-// one-pass quantiser (236 levels, Floyd-Steinberg) with the quantiser's gray
-// table; four-component files (CMYK, YCCK) are converted to red, green and
-// blue; every other file gives 24-bit blue, green, red. A file that is cut
-// short decodes as far as libjpeg gets. Throws ImagingError
-// "JPEG エラー #%d" for what libjpeg rejects, std::bad_alloc when the pixels
-// would not fit the decode budget or memory.
+// Decodes file at scale and hands its rows, top to bottom, to sink. Grayscale
+// files give 8-bit rows through libjpeg's one-pass quantiser (236 levels,
+// Floyd-Steinberg) with the quantiser's gray table; four-component files
+// (CMYK, YCCK) are converted to red, green and blue; every other file gives
+// 24-bit blue, green, red. A file that is cut short decodes as far as libjpeg
+// gets. Throws ImagingError "JPEG エラー #%d" for what libjpeg rejects, and
+// whatever sink throws.
+void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink);
+
+// The same decode into a whole Bitmap. Throws what DecodeJpegRows throws, and
+// std::bad_alloc when the pixels would not fit the decode budget or memory.
 Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale);
 
 }  // namespace tavistry

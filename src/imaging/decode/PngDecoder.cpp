@@ -1,6 +1,7 @@
 // PNG decoding: our chunk walk checks the header and picks the chunks that
-// matter, libpng inflates and unfilters them straight into the Bitmap's rows,
-// and the colour type's natural layout is kept (see DecodePng's contract).
+// matter, libpng inflates and unfilters them eight rows at a time (interlaced
+// files whole), and the colour type's natural layout is kept (see
+// DecodePngRows's contract).
 #include "imaging/decode/PngDecoder.h"
 
 #include <algorithm>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "imaging/ImagingError.h"
+#include "imaging/bitmap/BitmapRows.h"
 #include "imaging/codec/LibpngBoundary.h"
 #include "imaging/decode/PngChunkScan.h"
 #include "imaging/decode/PngErrorTexts.h"
+#include "imaging/decode/RowBatch.h"
 
 namespace tavistry {
 namespace {
@@ -298,71 +301,147 @@ void RequirePlausibleImageData(const PngChunkScan& scan) {
     FailRead();
 }
 
-// libpng packs 2-bit samples four to a byte; we hold them two to a byte.
-void Widen2BitRowsTo4Bits(Bitmap& bitmap) {
-  const auto packedBytes = (static_cast<std::size_t>(bitmap.width()) + 3) / 4;
-  std::vector<std::uint8_t> packed(packedBytes);
-  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
-    std::uint8_t* row = bitmap.row(y);
-    std::copy_n(row, packedBytes, packed.begin());
-    std::fill_n(row, (static_cast<std::size_t>(bitmap.width()) + 1) / 2, std::uint8_t{0});
-    for (std::int32_t x = 0; x < bitmap.width(); ++x) {
-      const unsigned sample = (packed[static_cast<std::size_t>(x) / 4] >> (6 - 2 * (x % 4))) & 3u;
-      row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? sample << 4 : sample);
+// libpng packs 2-bit samples four to a byte; we hold them two to a byte. The
+// row has room for the wider form; the nibble past the last pixel is zero.
+void Widen2BitRowTo4Bits(std::uint8_t* row, std::int32_t width) {
+  const auto pixels = static_cast<std::size_t>(width);
+  const std::size_t packedBytes = (pixels + 3) / 4;
+  // Back to front, so that no packed byte is overwritten before it is read.
+  for (std::size_t i = packedBytes; i-- > 0;) {
+    const std::uint8_t packed = row[i];
+    std::array<std::uint8_t, 4> samples{};
+    for (std::size_t s = 0; s < 4 && 4 * i + s < pixels; ++s)
+      samples[s] = static_cast<std::uint8_t>((packed >> (6 - 2 * s)) & 3u);
+    row[2 * i] = static_cast<std::uint8_t>(samples[0] << 4 | samples[1]);
+    if (4 * i + 2 < pixels)
+      row[2 * i + 1] = static_cast<std::uint8_t>(samples[2] << 4 | samples[3]);
+  }
+}
+
+// A libpng read of the kept chunks, set up to the point where the rows'
+// format is known.
+class PngRowReader {
+ public:
+  explicit PngRowReader(const PngChunkScan& scan)
+      : header_(scan.header), feed_(scan), reader_(feed_) {
+    png_structp png = reader_.png();
+    png_infop info = reader_.info();
+    // Everything that may longjmp runs in the lambdas below, which hold no
+    // objects with destructors.
+    if (!CallLibpng(png, [png, info] { png_read_info(png, info); }))
+      FailRead();
+    traits_ = ReadTraits(png, info, header_);
+    const PngTraits& traits = traits_;
+    std::size_t rowBytes = 0;
+    const bool updated = CallLibpng(png, [png, info, &traits, &rowBytes] {
+      SetUpTransforms(png, traits.colourType, traits.bitDepth);
+      png_read_update_info(png, info);
+      rowBytes = png_get_rowbytes(png, info);
+    });
+    if (!updated)
+      FailRead();
+    format_.width = static_cast<std::int32_t>(header_.width);
+    format_.height = static_cast<std::int32_t>(header_.height);
+    format_.pixelFormat = FormatFor(traits_.colourType, traits_.bitDepth);
+    if (traits_.colourType == kIndexed) {
+      format_.colourTable = traits_.palette;
+    } else if (IsIndexed(format_.pixelFormat)) {
+      format_.colourTable = GrayTable(traits_.bitDepth);
     }
+    if (const auto key = TransparencyKey(traits_)) {
+      format_.transparent = true;
+      format_.transparentColour = *key;
+    }
+    // libpng's rows must fit in ours; they always do for the formats above.
+    rowBytes_ = RowPixelBytes(format_.width, format_.pixelFormat);
+    if (rowBytes > rowBytes_)
+      throw AssertionFailure();
+  }
+
+  const RowFormat& format() const { return format_; }
+  bool interlaced() const { return header_.interlaceMethod != 0; }
+  std::size_t rowBytes() const { return rowBytes_; }
+
+  // Reads the next count rows of a non-interlaced file into rows, each with
+  // room for rowBytes().
+  void readRows(png_bytepp rows, std::size_t count) {
+    png_structp png = reader_.png();
+    const auto rowCount = static_cast<png_uint_32>(count);
+    if (!CallLibpng(png, [png, rows, rowCount] { png_read_rows(png, rows, nullptr, rowCount); }))
+      FailRead();
+    if (traits_.bitDepth == 2) {
+      for (std::size_t i = 0; i < count; ++i)
+        Widen2BitRowTo4Bits(rows[i], format_.width);
+    }
+  }
+
+  // Reads the whole picture into a new bitmap: the only way for interlaced
+  // files, whose passes come back over the same rows.
+  Bitmap readImage() {
+    Bitmap bitmap(format_.width, format_.height, format_.pixelFormat, Bitmap::Fill::Zero);
+    bitmap.setColourTable(format_.colourTable);
+    bitmap.setTransparent(format_.transparent);
+    bitmap.setTransparentColour(format_.transparentColour);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height()));
+    for (std::int32_t y = 0; y < bitmap.height(); ++y)
+      rows[static_cast<std::size_t>(y)] = bitmap.row(y);
+    png_structp png = reader_.png();
+    if (!CallLibpng(png, [png, &rows] { png_read_image(png, rows.data()); }))
+      FailRead();
+    if (traits_.bitDepth == 2) {
+      for (std::int32_t y = 0; y < bitmap.height(); ++y)
+        Widen2BitRowTo4Bits(bitmap.row(y), bitmap.width());
+    }
+    return bitmap;
+  }
+
+ private:
+  PngHeader header_;
+  PngFeed feed_;
+  LibpngReader reader_;
+  PngTraits traits_;
+  RowFormat format_;
+  std::size_t rowBytes_ = 0;
+};
+
+// The rows of a non-interlaced file, eight at a time.
+void SendRowsOf(PngRowReader& reader, RowSink& sink) {
+  sink.begin(reader.format());
+  RowBatch batch(reader.rowBytes());
+  for (std::int32_t y = 0; y < reader.format().height;) {
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(RowBatch::kRows, reader.format().height - y));
+    reader.readRows(batch.pointers(), count);
+    batch.sendTo(sink, count);
+    y += static_cast<std::int32_t>(count);
   }
 }
 
 }  // namespace
 
-Bitmap DecodePng(std::span<const std::uint8_t> file) {
-  const PngChunkScan scan = ScanPngChunks(file);
+PngChunkScan ReadPngChunks(std::span<const std::uint8_t> file) {
+  PngChunkScan scan = ScanPngChunks(file);
   RequirePlausibleImageData(scan);
+  return scan;
+}
 
-  PngFeed feed(scan);
-  LibpngReader reader(feed);
-  png_structp png = reader.png();
-  png_infop info = reader.info();
-  // Everything that may longjmp runs in the lambdas below, which hold no
-  // objects with destructors.
-  if (!CallLibpng(png, [png, info] { png_read_info(png, info); }))
-    FailRead();
-  const PngTraits traits = ReadTraits(png, info, scan.header);
-  std::size_t rowBytes = 0;
-  const bool updated = CallLibpng(png, [png, info, &traits, &rowBytes] {
-    SetUpTransforms(png, traits.colourType, traits.bitDepth);
-    png_read_update_info(png, info);
-    rowBytes = png_get_rowbytes(png, info);
-  });
-  if (!updated)
-    FailRead();
-
-  const PixelFormat format = FormatFor(traits.colourType, traits.bitDepth);
-  Bitmap bitmap(static_cast<std::int32_t>(scan.header.width),
-                static_cast<std::int32_t>(scan.header.height), format, Bitmap::Fill::Zero);
-  // libpng's rows must fit in ours; they always do for the formats above.
-  if (rowBytes > bitmap.stride())
-    throw AssertionFailure();
-
-  std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height()));
-  for (std::int32_t y = 0; y < bitmap.height(); ++y) {
-    rows[static_cast<std::size_t>(y)] = bitmap.row(y);
+void DecodePngRows(const PngChunkScan& scan, RowSink& sink) {
+  PngRowReader reader(scan);
+  if (reader.interlaced()) {
+    SendRows(reader.readImage(), sink);
+  } else {
+    SendRowsOf(reader, sink);
   }
-  if (!CallLibpng(png, [png, &rows] { png_read_image(png, rows.data()); }))
-    FailRead();
+}
 
-  if (traits.bitDepth == 2)
-    Widen2BitRowsTo4Bits(bitmap);
-  if (traits.colourType == kIndexed) {
-    bitmap.setColourTable(traits.palette);
-  } else if (IsIndexed(format)) {
-    bitmap.setColourTable(GrayTable(traits.bitDepth));
-  }
-  if (const auto key = TransparencyKey(traits)) {
-    bitmap.setTransparent(true);
-    bitmap.setTransparentColour(*key);
-  }
-  return bitmap;
+Bitmap DecodePng(std::span<const std::uint8_t> file) {
+  const PngChunkScan scan = ReadPngChunks(file);
+  PngRowReader reader(scan);
+  if (reader.interlaced())
+    return reader.readImage();
+  BitmapFromRows bitmap;
+  SendRowsOf(reader, bitmap);
+  return bitmap.take();
 }
 
 }  // namespace tavistry

@@ -1,16 +1,31 @@
-// Decoding a PNG file's bytes into a Bitmap (through libpng), keeping the
-// colour type's natural layout: gray and indexed pictures as colour-table
-// bitmaps, colour pictures at 24 bits, with the file's transparency key.
+// Decoding a PNG file's bytes through libpng, row by row or into a Bitmap,
+// keeping the colour type's natural layout: gray and indexed pictures as
+// colour-table rows, colour pictures at 24 bits, with the file's transparency key.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "imaging/bitmap/Bitmap.h"
+#include "imaging/bitmap/RowSink.h"
+#include "imaging/decode/PngChunkScan.h"
 
 namespace tavistry {
 
-// Throws ImagingError with the decoder's error text, or std::bad_alloc.
+// The chunk walk of ScanPngChunks, and the check that the image data could
+// fill the picture at all: everything about a file that is known before
+// anything is inflated. Throws ImagingError with the decoder's error texts.
+PngChunkScan ReadPngChunks(std::span<const std::uint8_t> file);
+
+// Inflates the image data of scan (whose file must still be there) and hands
+// the rows, top to bottom, to sink: gray and indexed pictures as colour-table
+// rows (2-bit ones at 4 bits a pixel), colour pictures at 24 bits, high bytes
+// of 16-bit samples, alpha dropped, with the file's transparency key. An
+// interlaced file is decoded whole first. Throws ImagingError "Read Image
+// (PNG): Read Error" for damaged data, std::bad_alloc, and what sink throws.
+void DecodePngRows(const PngChunkScan& scan, RowSink& sink);
+
+// The whole file into a Bitmap, as ReadPngChunks and DecodePngRows read it.
 Bitmap DecodePng(std::span<const std::uint8_t> file);
 
 }  // namespace tavistry

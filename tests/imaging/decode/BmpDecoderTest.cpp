@@ -304,7 +304,19 @@ INSTANTIATE_TEST_SUITE_P(
                 {5, 0x12, 0, 0, 0, 3, 0x45, 0x60, 0, 5, 0x9A, 0xBC, 0xD0, 0x00, 0, 1},
                 {4, 5, 6, 9, 10, 11,  //
                  1, 2, 1, 2, 1, -1}},
-        RleCase{"rle4RunPastTheEdge", 4, 2, 1, false, {9, 0x3C}, {3, 12}}),
+        RleCase{"rle4RunPastTheEdge", 4, 2, 1, false, {9, 0x3C}, {3, 12}},
+        // A delta down two rows leaves the row between untouched, one within a
+        // row only moves right, and one past the top row ends the picture.
+        RleCase{"rle8DeltasOverRows",
+                8,
+                3,
+                4,
+                false,
+                {1, 1, 0, 2, 0, 2, 2, 2, 0, 0, 0, 2, 1, 0, 1, 3, 0, 2, 0, 5, 3, 4},
+                {-1, 3, -1,   //
+                 -1, 2, 2,    //
+                 -1, -1, -1,  //
+                 1, -1, -1}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- Errors and limits ------------------------------------------------------------
