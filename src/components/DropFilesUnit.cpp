@@ -1,5 +1,7 @@
 // TDropFiles: accepts drags that carry local files on its target widget and
-// reports the dropped paths, whole and in the drag's order.
+// reports the dropped paths, whole and in the drag's order. A drop only ever
+// reads the names: it is answered as a copy, whatever the source proposed,
+// because a source told "moved" may delete the user's file.
 #include "components/DropFilesUnit.h"
 
 #include <QDragEnterEvent>
@@ -12,7 +14,12 @@
 namespace tavistry {
 namespace {
 
-bool CarriesLocalFiles(const QMimeData* mime) {
+// A drag the component can take: one that carries local files and lets the
+// target copy them.
+bool OffersLocalFilesToCopy(const QDropEvent& drag) {
+  if (!drag.possibleActions().testFlag(Qt::CopyAction))
+    return false;
+  const QMimeData* mime = drag.mimeData();
   if (mime == nullptr || !mime->hasUrls())
     return false;
   for (const QUrl& url : mime->urls()) {
@@ -20,6 +27,11 @@ bool CarriesLocalFiles(const QMimeData* mime) {
       return true;
   }
   return false;
+}
+
+void AcceptAsCopy(QDropEvent& event) {
+  event.setDropAction(Qt::CopyAction);
+  event.accept();
 }
 
 QStringList LocalPaths(const QMimeData* mime) {
@@ -77,8 +89,8 @@ bool TDropFiles::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (CarriesLocalFiles(drag->mimeData())) {
-        drag->acceptProposedAction();
+      if (OffersLocalFilesToCopy(*drag)) {
+        AcceptAsCopy(*drag);
       } else {
         drag->ignore();
       }
@@ -93,8 +105,13 @@ bool TDropFiles::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDropFiles::handleDrop(QDropEvent& event) {
+  if (!event.possibleActions().testFlag(Qt::CopyAction)) {
+    // Taking it any other way could tell the source to delete its file.
+    event.ignore();
+    return;
+  }
   names_ = LocalPaths(event.mimeData());
-  event.acceptProposedAction();
+  AcceptAsCopy(event);
   // The handler may reach the component again (even set another target), so
   // it gets the names only after the drop has been dealt with.
   if (onDrop_)

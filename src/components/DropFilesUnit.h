@@ -1,6 +1,7 @@
 // TDropFiles: a non-visual component that makes one widget accept files
-// dragged from the desktop and reports their local paths through OnDrop. It
-// works through an event filter on the target; every other event passes on.
+// dragged from the desktop, as copies only, and reports their local paths
+// through OnDrop. It works through an event filter on the target; every other
+// event passes on.
 #pragma once
 
 #include <QObject>

@@ -147,6 +147,60 @@ TEST(DropFilesUnit, AcceptsOnlyDragsCarryingLocalFiles) {
   EXPECT_EQ(reports.files, QStringList{"/tmp/b.png"}) << "only local paths are reported";
 }
 
+struct ActionCase {
+  const char* name;
+  Qt::DropActions possible;
+  Qt::KeyboardModifiers modifiers;  // Shift asks for a move, Alt and Ctrl+Shift for a link
+  Qt::DropAction proposed;          // what the drag proposes before the target answers
+  bool taken;
+};
+
+class DropFilesAction : public testing::TestWithParam<ActionCase> {};
+
+// A file manager proposes a move when Shift is held, or by default between
+// folders; answering with that move would let it delete the user's file.
+TEST_P(DropFilesAction, AnswersEveryDropAsACopy) {
+  const ActionCase& c = GetParam();
+  QWidget target;
+  TDropFiles drop;
+  drop.setTargetControl(&target);
+  Reports reports;
+  Record(drop, reports);
+  const std::unique_ptr<QMimeData> mime = FileDrag({"/tmp/keep.jpg"});
+
+  for (const QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    QDragMoveEvent drag(QPoint(5, 5), c.possible, mime.get(), Qt::LeftButton, c.modifiers, type);
+    ASSERT_EQ(drag.proposedAction(), c.proposed);
+    drag.ignore();
+    QCoreApplication::sendEvent(&target, &drag);
+    EXPECT_EQ(drag.isAccepted(), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(drag.dropAction(), Qt::CopyAction);
+    }
+  }
+
+  QDropEvent dropEvent(QPointF(5, 5), c.possible, mime.get(), Qt::LeftButton, c.modifiers);
+  dropEvent.ignore();
+  QCoreApplication::sendEvent(&target, &dropEvent);
+  EXPECT_EQ(dropEvent.isAccepted(), c.taken);
+  EXPECT_EQ(reports.calls, c.taken ? 1 : 0);
+  if (c.taken) {
+    EXPECT_EQ(dropEvent.dropAction(), Qt::CopyAction);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, DropFilesAction,
+    testing::Values(ActionCase{"Copy", Qt::CopyAction, Qt::NoModifier, Qt::CopyAction, true},
+                    ActionCase{"MoveProposed", Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier,
+                               Qt::MoveAction, true},
+                    ActionCase{"LinkProposed", Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                               Qt::AltModifier, Qt::LinkAction, true},
+                    ActionCase{"MoveOnly", Qt::MoveAction, Qt::NoModifier, Qt::MoveAction, false},
+                    ActionCase{"LinkOnly", Qt::LinkAction, Qt::NoModifier, Qt::LinkAction, false}),
+    [](const testing::TestParamInfo<ActionCase>& param) { return param.param.name; });
+
 TEST(DropFilesUnit, PassesEveryOtherEventToTheTargetUnchanged) {
   RecordingWidget target;
   TDropFiles drop;
