@@ -2,7 +2,9 @@
 // moment cannot both listen; the socket only carries the "come forward"
 // message. A crashed first instance leaves a stale lock (its process is gone,
 // which QLockFile detects) and a stale socket file, which the next first
-// instance removes.
+// instance removes. A first instance that is alive but does not answer (it is
+// stopped, or busy with a long load) keeps its lock, and a later start gives
+// up rather than open a second window.
 #include "app/SingleInstanceGuard.h"
 
 #include <QDeadlineTimer>
@@ -20,13 +22,17 @@ Q_LOGGING_CATEGORY(lcInstance, "tavistry.instance", QtWarningMsg)
 constexpr char kComeForward[] = "forward ";
 constexpr char kAcknowledge[] = "ok\n";
 
-// Safety nets only: a live instance answers within milliseconds.
-constexpr int kConnectTimeoutMs = 1000;
-constexpr int kAnswerTimeoutMs = 3000;
-// How long a start waits for an instance that holds the lock but does not
-// answer yet (it is still starting up, or closing down).
-constexpr int kLockWaitMs = 3000;
+// How long a start waits for an instance that holds the lock to answer. A
+// live, idle instance answers within milliseconds; this covers one that is
+// still starting up or closing down, without leaving the user waiting long.
+constexpr int kAnswerDeadlineMs = 5000;
+// The pause between two tries while the lock holder has no socket yet.
 constexpr int kLockRetryMs = 100;
+
+// What is left of deadline for one wait; never more than kAnswerDeadlineMs.
+int RemainingMs(const QDeadlineTimer& deadline) {
+  return static_cast<int>(deadline.remainingTime());
+}
 
 }  // namespace
 
@@ -43,29 +49,34 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& key, const QString& dire
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 SingleInstanceGuard::Role SingleInstanceGuard::start(const QByteArray& activationToken) {
-  const QDeadlineTimer deadline(kLockWaitMs);
+  const QDeadlineTimer deadline(kAnswerDeadlineMs);
   for (;;) {
-    if (askRunningInstanceForward(activationToken))
+    if (askRunningInstanceForward(activationToken, deadline))
       return Role::HandedOver;
     if (lock_.tryLock(kLockRetryMs))
       return listen() ? Role::First : Role::Unguarded;
-    if (lock_.error() != QLockFile::LockFailedError || deadline.hasExpired()) {
-      qCInfo(lcInstance).noquote() << "no instance answered; running unguarded";
+    if (lock_.error() != QLockFile::LockFailedError) {
+      qCInfo(lcInstance).noquote() << "cannot take the lock; running unguarded";
       return Role::Unguarded;
+    }
+    if (deadline.hasExpired()) {
+      qCInfo(lcInstance).noquote() << "the running instance does not answer";
+      return Role::NoAnswer;
     }
   }
 }
 
-bool SingleInstanceGuard::askRunningInstanceForward(const QByteArray& activationToken) {
+bool SingleInstanceGuard::askRunningInstanceForward(const QByteArray& activationToken,
+                                                    const QDeadlineTimer& deadline) {
   QLocalSocket socket;
   socket.connectToServer(socketPath_);
-  if (!socket.waitForConnected(kConnectTimeoutMs))
+  if (!socket.waitForConnected(RemainingMs(deadline)))
     return false;
   socket.write(QByteArray(kComeForward) + activationToken + '\n');
-  if (!socket.waitForBytesWritten(kAnswerTimeoutMs))
+  if (!socket.waitForBytesWritten(RemainingMs(deadline)))
     return false;
   QByteArray reply;
-  while (!reply.contains('\n') && socket.waitForReadyRead(kAnswerTimeoutMs)) {
+  while (!reply.contains('\n') && socket.waitForReadyRead(RemainingMs(deadline))) {
     reply += socket.readAll();
   }
   return reply == kAcknowledge;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
@@ -20,7 +21,8 @@ class SingleInstanceGuard : public QObject {
   enum class Role {
     First,       // this process runs the program and answers later starts
     HandedOver,  // a running instance was asked forward; this process should end
-    Unguarded,   // no instance answered and none could be guarded: run all the same
+    NoAnswer,    // an instance holds the lock but did not answer in time: end, showing nothing
+    Unguarded,   // the lock cannot be taken at all (no usable directory): run all the same
   };
 
   // key names the lock and the socket inside directory, which should be the
@@ -31,7 +33,9 @@ class SingleInstanceGuard : public QObject {
   // Decides this process's role. A running instance that answers is asked
   // forward with activationToken (the desktop's start-up token, or empty).
   // Otherwise the process takes the lock, removes a socket left by a crashed
-  // instance and listens. Waits are bounded; never throws.
+  // instance and listens. While another live process holds the lock, this
+  // one never becomes an instance of its own: it keeps asking until the
+  // holder answers or lets go, for a few seconds at most. Never throws.
   Role start(const QByteArray& activationToken);
 
   QString socketPath() const { return socketPath_; }
@@ -41,7 +45,7 @@ class SingleInstanceGuard : public QObject {
   void activationRequested(const QByteArray& activationToken);
 
  private:
-  bool askRunningInstanceForward(const QByteArray& activationToken);
+  bool askRunningInstanceForward(const QByteArray& activationToken, const QDeadlineTimer& deadline);
   bool listen();
   void acceptConnections();
   void answer(QLocalSocket* socket);

@@ -1,8 +1,10 @@
 // The desktop program's entry: hands over to a running instance, or shows the
 // main window and runs until it closes. The program reads no command line.
 #include <QApplication>
+#include <cstdio>
 
 #include "app/BringForward.h"
+#include "app/QtTranslations.h"
 #include "app/SingleInstanceGuard.h"
 #include "ui/MainFrm.h"
 #include "ui/ProgramIcon.h"
@@ -16,11 +18,19 @@ constexpr char kInstanceKey[] = "Tavpix_Orvins_Application";
 // the window's icon and name through it.
 constexpr char kDesktopFileName[] = "org.tavistry.Tavistry";
 
+// What a start that found a running instance which did not answer tells on
+// standard error, and its exit status.
+constexpr char kNoAnswerMessage[] =
+    "tavistry: 起動中の Tavistry が応答しません。"
+    "しばらく待ってから、もう一度起動してください。\n";
+constexpr int kNoAnswerStatus = 1;
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const QByteArray activationToken = tavistry::StartupActivationToken();
   QApplication application(argc, argv);
+  tavistry::InstallQtTranslations(application);
   // The application name alone: a display name would be appended to every
   // window title.
   QApplication::setApplicationName(QStringLiteral("Tavistry"));
@@ -29,8 +39,16 @@ int main(int argc, char* argv[]) {
 
   tavistry::SingleInstanceGuard guard(QString::fromLatin1(kInstanceKey),
                                       tavistry::InstanceGuardDirectory());
-  if (guard.start(activationToken) == tavistry::SingleInstanceGuard::Role::HandedOver) {
-    return 0;
+  switch (guard.start(activationToken)) {
+    case tavistry::SingleInstanceGuard::Role::HandedOver:
+      return 0;
+    case tavistry::SingleInstanceGuard::Role::NoAnswer:
+      // Another instance runs: a second window would be a second program.
+      std::fputs(kNoAnswerMessage, stderr);
+      return kNoAnswerStatus;
+    case tavistry::SingleInstanceGuard::Role::First:
+    case tavistry::SingleInstanceGuard::Role::Unguarded:
+      break;
   }
 
   tavistry::TQuillMain window;

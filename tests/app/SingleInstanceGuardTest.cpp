@@ -1,12 +1,15 @@
 // The single-instance guard across real processes: the built program is
 // started twice under the offscreen platform, in a runtime directory of the
-// test's own. Waits end on the processes' output; timeouts are safety nets.
+// test's own. Waits end on the processes' output or end; timeouts are safety
+// nets.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <memory>
 
 #include "../QtTestPrinters.h"
@@ -47,7 +50,8 @@ class Instance {
   }
 
   bool waitForEnd() {
-    const bool ended = process_.waitForFinished(kSafetyNetMs);
+    const bool ended =
+        process_.state() == QProcess::NotRunning || process_.waitForFinished(kSafetyNetMs);
     readLog();
     return ended;
   }
@@ -85,6 +89,19 @@ class SingleInstanceGuardTest : public ::testing::Test {
     EXPECT_EQ(first.process().state(), QProcess::Running);
   }
 
+  // A start that meets an instance which holds the lock but does not answer
+  // must end on its own, with a message and a failure status, and never
+  // become an instance (showing a window) of its own.
+  void expectGaveUp(Instance& start) {
+    ASSERT_TRUE(start.waitForEnd()) << "still running: " << start.log().toStdString();
+    EXPECT_EQ(start.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start.process().exitCode(), 1) << start.log().toStdString();
+    EXPECT_TRUE(start.log().contains(QString::fromUtf8("起動中の Tavistry が応答しません")))
+        << start.log().toStdString();
+    EXPECT_FALSE(start.log().contains(QStringLiteral("listening")));
+    EXPECT_FALSE(start.log().contains(QStringLiteral("unguarded")));
+  }
+
   QTemporaryDir runtime;  // created readable by the user alone, as a runtime directory is
 };
 
@@ -113,6 +130,30 @@ TEST_F(SingleInstanceGuardTest, SocketLeftByAKilledInstanceDoesNotBlockTheNextSt
   Instance next(runtime.path());
   ASSERT_TRUE(next.waitForLog(QStringLiteral("listening on"))) << next.log().toStdString();
   expectHandOver(next);
+}
+
+TEST_F(SingleInstanceGuardTest, StartGivesUpOnAStoppedFirstInstance) {
+  Instance first(runtime.path());
+  ASSERT_TRUE(first.waitForLog(QStringLiteral("listening on"))) << first.log().toStdString();
+  const auto pid = static_cast<pid_t>(first.process().processId());
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+
+  Instance second(runtime.path());
+  const bool ended = second.waitForEnd();
+  ::kill(pid, SIGCONT);
+  ASSERT_TRUE(ended) << second.log().toStdString();
+  expectGaveUp(second);
+  EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceGuardTest, StartGivesUpWhileTheLockIsHeldWithoutASocket) {
+  // Stands in for a first instance that has taken the lock but never gets as
+  // far as listening (stuck while starting).
+  QLockFile lock(runtime.filePath(QStringLiteral("Tavpix_Orvins_Application.lock")));
+  ASSERT_TRUE(lock.tryLock(0));
+
+  Instance second(runtime.path());
+  expectGaveUp(second);
 }
 
 }  // namespace
