@@ -31,4 +31,13 @@ QImage ToOpaqueImage(const Bitmap& bitmap) {
   return CopyBgr24Rows(converted);
 }
 
+QPixmap ToScreenPixmap(const Bitmap& bitmap, qreal devicePixelRatio) {
+  const QImage image = ToOpaqueImage(bitmap);
+  QPixmap pixmap = QPixmap::fromImage(image);
+  if (pixmap.isNull() && !image.isNull())
+    throw std::bad_alloc();
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  return pixmap;
+}
+
 }  // namespace tavistry

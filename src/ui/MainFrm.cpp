@@ -13,12 +13,15 @@
 #include "components/DropFilesUnit.h"
 #include "sheet/JpegWriter.h"
 #include "sheet/SheetComposer.h"
-#include "ui/BitmapImage.h"
+#include "ui/EnterClicksButton.h"
+#include "ui/ErrorTexts.h"
 #include "ui/Glyphs.h"
 #include "ui/LocalSizeCaption.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtDialogProvider.h"
 #include "ui/SaveJpegData.h"
+#include "ui/ScreenPlacement.h"
+#include "ui/ScreenThumbnail.h"
 #include "ui/ShowForm.h"
 #include "ui/WindowFont.h"
 #include "ui_MainFrm.h"
@@ -26,7 +29,8 @@
 namespace tavistry {
 namespace {
 
-// Where the window first appears, in design pixels: it is placed, not centred.
+// Where the window first appears, in design pixels: it is placed, not centred,
+// though never off the screen.
 constexpr QPoint kDesignedPosition(277, 139);
 
 QString SettingLabel(const char* caption, int value) {
@@ -69,10 +73,11 @@ TQuillMain::TQuillMain(std::unique_ptr<DialogProvider> dialogs, QWidget* parent)
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(size());
-  move(kDesignedPosition);
+  PlaceOnScreen(*this, kDesignedPosition);
   setFont(WindowFont());
   setWindowIcon(ProgramIcon());
   connectControls();
+  LetEnterClickFocusedButtons(*this);
   createDropTargets();
   FormCreate();
 }
@@ -162,12 +167,11 @@ void TQuillMain::LoadSlotPicture(int slot, const QString& path) {
   try {
     QLabel* image = slotImage(slot);
     // The thumbnail box is the image view's client area, read at every load.
-    const QSize box = image->contentsRect().size();
-    LoadedSlot loaded = LoadSlot(path.toStdString(), box.width(), box.height());
-    const QPixmap thumbnail = QPixmap::fromImage(ToOpaqueImage(loaded.thumbnail));
+    ScreenThumbnail loaded =
+        LoadScreenThumbnail(path, image->contentsRect().size(), image->devicePixelRatioF());
     // Everything that can fail is done: the slot's parts change together.
     slots_[static_cast<std::size_t>(slot - 1)] = std::move(loaded.record);
-    image->setPixmap(thumbnail);
+    image->setPixmap(loaded.pixmap);
     image->setToolTip(path);
   } catch (const std::exception&) {
     // A picture that cannot be loaded leaves its slot empty; the empty slot is
@@ -264,8 +268,7 @@ void TQuillMain::CloseBtnClick() {
 void TQuillMain::showError(const std::exception& error) {
   try {
     const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
-    dialogs_->showError(outOfMemory ? QStringLiteral("Out of memory")
-                                    : QString::fromUtf8(error.what()));
+    dialogs_->showError(outOfMemory ? OutOfMemoryText() : QString::fromUtf8(error.what()));
   } catch (...) {
     // Showing the error failed too (memory is short); the handler ends quietly
     // rather than let an exception into Qt's event loop.

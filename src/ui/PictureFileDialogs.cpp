@@ -4,11 +4,9 @@
 // space-separated pattern list that the dialog keeps out of sight.
 #include "ui/PictureFileDialogs.h"
 
-#include <QFileDialog>
-#include <QGridLayout>
 #include <array>
 
-#include "ui/PicturePreview.h"
+#include "ui/PictureFileDialog.h"
 
 namespace tavistry {
 namespace {
@@ -40,24 +38,12 @@ QStringList QtFilterList(const std::array<FilterEntry, N>& entries) {
   return filters;
 }
 
-// Qt's own dialog lays itself out in a grid: file list in row 1, name and type
-// fields in rows 2 and 3. The preview takes a column of its own on the right.
-void AddPreviewPane(QFileDialog& dialog) {
-  auto* preview = new PicturePreview(&dialog);
-  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-    grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
-  }
-  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
-}
-
-void SetUpCommonOptions(QFileDialog& dialog, const QStringList& filters) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+void SetUpCommonOptions(PictureFileDialog& dialog, const QStringList& filters) {
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   dialog.setOption(QFileDialog::ReadOnly, false);
   dialog.setSizeGripEnabled(true);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.front());
-  AddPreviewPane(dialog);
 }
 
 }  // namespace
@@ -70,19 +56,20 @@ QStringList PictureSaveFilters() {
   return QtFilterList(kSaveFilters);
 }
 
-void SetUpPictureOpenDialog(QFileDialog& dialog) {
+void SetUpPictureOpenDialog(PictureFileDialog& dialog) {
   dialog.setObjectName(QStringLiteral("OpenDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   SetUpCommonOptions(dialog, PictureOpenFilters());
 }
 
-void SetUpPictureSaveDialog(QFileDialog& dialog) {
+void SetUpPictureSaveDialog(PictureFileDialog& dialog) {
   dialog.setObjectName(QStringLiteral("SaveDialog1"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("jpg"));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog.setRequireExistingFolder(true);
   SetUpCommonOptions(dialog, PictureSaveFilters());
 }
 

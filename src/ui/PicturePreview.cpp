@@ -1,4 +1,4 @@
-// The dialogs' preview pane. It loads through LoadSlot, so what it shows is
+// The dialogs' preview pane. It loads as a slot does, so what it shows is
 // exactly what a slot would show for the same file.
 #include "ui/PicturePreview.h"
 
@@ -8,8 +8,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "sheet/SlotPicture.h"
-#include "ui/BitmapImage.h"
+#include "ui/ScreenThumbnail.h"
 
 namespace tavistry {
 
@@ -35,8 +34,9 @@ void PicturePreview::showFile(const QString& path) {
     return;
   }
   try {
-    const LoadedSlot loaded = LoadSlot(path.toStdString(), kBoxSide, kBoxSide);
-    picture_->setPixmap(QPixmap::fromImage(ToOpaqueImage(loaded.thumbnail)));
+    const ScreenThumbnail loaded =
+        LoadScreenThumbnail(path, QSize(kBoxSide, kBoxSide), picture_->devicePixelRatioF());
+    picture_->setPixmap(loaded.pixmap);
     sizeText_->setText(
         QStringLiteral("%1 x %2").arg(loaded.record.sourceWidth).arg(loaded.record.sourceHeight));
     shownPath_ = path;

@@ -1,54 +1,44 @@
 // Qt implementations of the window's dialogs.
 #include "ui/QtDialogProvider.h"
 
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
 
+#include "ui/PictureFileDialog.h"
 #include "ui/PictureFileDialogs.h"
 
 namespace tavistry {
 
 QtDialogProvider::QtDialogProvider(QWidget* window) : window_(window) {}
 
-QFileDialog& QtDialogProvider::openDialog() {
+PictureFileDialog& QtDialogProvider::openDialog() {
   if (openDialog_ == nullptr) {
-    openDialog_ = new QFileDialog(window_);
+    openDialog_ = new PictureFileDialog(window_);
     SetUpPictureOpenDialog(*openDialog_);
   }
   return *openDialog_;
 }
 
-QFileDialog& QtDialogProvider::saveDialog() {
+PictureFileDialog& QtDialogProvider::saveDialog() {
   if (saveDialog_ == nullptr) {
-    saveDialog_ = new QFileDialog(window_);
+    saveDialog_ = new PictureFileDialog(window_);
     SetUpPictureSaveDialog(*saveDialog_);
   }
   return *saveDialog_;
 }
 
 std::optional<QString> QtDialogProvider::openPicture() {
-  return RunFileDialog(openDialog());
+  return openDialog().run();
 }
 
 std::optional<QString> QtDialogProvider::savePicture() {
-  return RunFileDialog(saveDialog());
+  return saveDialog().run();
 }
 
 void QtDialogProvider::showError(const QString& text) {
   // The error box carries the application's title, as the desktop's own boxes do.
   QMessageBox::critical(window_, QGuiApplication::applicationDisplayName(), text);
-}
-
-std::optional<QString> RunFileDialog(QFileDialog& dialog) {
-  if (dialog.exec() != QDialog::Accepted)
-    return std::nullopt;
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty())
-    return std::nullopt;
-  dialog.selectFile(chosen.front());
-  return chosen.front();
 }
 
 }  // namespace tavistry

@@ -7,10 +7,11 @@
 
 #include "ui/DialogProvider.h"
 
-class QFileDialog;
 class QWidget;
 
 namespace tavistry {
+
+class PictureFileDialog;
 
 class QtDialogProvider : public DialogProvider {
  public:
@@ -23,16 +24,12 @@ class QtDialogProvider : public DialogProvider {
   void showError(const QString& text) override;
 
  private:
-  QFileDialog& openDialog();
-  QFileDialog& saveDialog();
+  PictureFileDialog& openDialog();
+  PictureFileDialog& saveDialog();
 
   QWidget* window_;
-  QFileDialog* openDialog_ = nullptr;  // owned by window_
-  QFileDialog* saveDialog_ = nullptr;  // owned by window_
+  PictureFileDialog* openDialog_ = nullptr;  // owned by window_
+  PictureFileDialog* saveDialog_ = nullptr;  // owned by window_
 };
-
-// Runs dialog modally. Returns the chosen file, or nothing when cancelled; the
-// chosen file is selected again so the next run starts from it.
-std::optional<QString> RunFileDialog(QFileDialog& dialog);
 
 }  // namespace tavistry

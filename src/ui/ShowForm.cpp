@@ -6,18 +6,20 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <new>
 
 #include "imaging/decode/JpegPreview.h"
 #include "ui/BitmapImage.h"
+#include "ui/EnterClicksButton.h"
 #include "ui/Glyphs.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/WindowFont.h"
 #include "ui_ShowForm.h"
 
 namespace tavistry {
 namespace {
 
-// Where the window first appears, in design pixels: it is placed, not centred.
+// Where the window first appears, in design pixels: it is placed, not centred,
+// though never off the screen.
 constexpr QPoint kDesignedPosition(219, 190);
 
 void SetGlyph(QPushButton& button, Glyph glyph) {
@@ -33,24 +35,26 @@ TShowFrm::TShowFrm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
-  move(kDesignedPosition);
+  PlaceOnScreen(*this, kDesignedPosition);
   setFont(WindowFont());
   SetGlyph(*ui_->BitBtn1, Glyph::FloppyDisk);
   SetGlyph(*ui_->BitBtn2, Glyph::NoEntry);
   connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { done(kSaveResult); });
   connect(ui_->BitBtn2, &QPushButton::clicked, this, [this] { done(kCloseResult); });
+  LetEnterClickFocusedButtons(*this);
+  // The window opens ready to save: Enter or Space on the focused button.
+  ui_->BitBtn1->setFocus();
 }
 
 TShowFrm::~TShowFrm() = default;
 
 void TShowFrm::showJpeg(std::span<const std::uint8_t> jpeg) {
-  const QImage image = ToOpaqueImage(DecodeJpegPreview(jpeg));
-  QPixmap pixmap = QPixmap::fromImage(image);
-  if (pixmap.isNull() && !image.isNull())
-    throw std::bad_alloc();
+  // One decoded pixel per device pixel: on a scaled screen the artefacts stay
+  // as sharp as the file holds them, never smoothed by enlarging.
+  const QPixmap pixmap = ToScreenPixmap(DecodeJpegPreview(jpeg), devicePixelRatioF());
   ui_->Image1->setPixmap(pixmap);
   // The view takes the picture's size; the scroll area does not stretch it.
-  ui_->Image1->resize(pixmap.size());
+  ui_->Image1->resize(pixmap.deviceIndependentSize().toSize());
 }
 
 QSize TShowFrm::pictureSize() const {

@@ -14,6 +14,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QUrl>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "../QtTestPrinters.h"
@@ -66,11 +68,15 @@ class MainFrmTest : public ::testing::Test {
     for (const QString& path : paths)
       urls.append(QUrl::fromLocalFile(path));
     mime.setUrls(urls);
-    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // A file manager offers to copy or move and proposes the move.
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(40, 40), offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(&widget, &enter);
     ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(40, 40), offered, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(drop.proposedAction(), Qt::MoveAction);
     QApplication::sendEvent(&widget, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the user's file stays where it was";
   }
 
   PictureFiles files;
@@ -259,6 +265,48 @@ TEST_F(MainFrmTest, CloseButtonAndAltCCloseTheWindowAndAltHDoesNothing) {
   window->show();
   QTest::mouseClick(control("CloseBtn"), Qt::LeftButton);
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainFrmTest, EnterPressesTheFocusedButtonOnly) {
+  const QString chosen = files.write("chosen.jpg", 60, 30);
+  window->show();
+  dialogs->openAnswers = {chosen};
+  QPushButton* open = control<QPushButton>("OpenBtn2");
+  open->setFocus();
+  QTest::keyClick(open, Qt::Key_Return);
+  EXPECT_EQ(dialogs->openRuns, 1);
+  expectLoaded(2, chosen, 60, 30);
+
+  // Enter on a control that is not a button does nothing; the keypad's Enter
+  // presses a button as Return does.
+  QTest::keyClick(control("TrackBar1"), Qt::Key_Return);
+  EXPECT_EQ(dialogs->openRuns, 1);
+  QPushButton* clear = control<QPushButton>("ClearBtn2");
+  clear->setFocus();
+  QTest::keyClick(clear, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(slotIsEmpty(2));
+
+  QPushButton* close = control<QPushButton>("CloseBtn");
+  close->setFocus();
+  QTest::keyClick(close, Qt::Key_Return);
+  EXPECT_FALSE(window->isVisible());
+}
+
+// Reaches the window's handler edge, where every error of an event ends up.
+class ErrorEdge : public TQuillMain {
+ public:
+  using TQuillMain::runHandler;
+  using TQuillMain::TQuillMain;
+};
+
+TEST(MainFrmErrors, OutOfMemoryIsReportedInJapanese) {
+  auto provider = std::make_unique<ScriptedDialogProvider>();
+  ScriptedDialogProvider& dialogs = *provider;
+  ErrorEdge window(std::move(provider));
+  window.runHandler([] { throw std::bad_alloc(); });
+  window.runHandler([] { throw std::runtime_error("JPEG エラー #3"); });
+  EXPECT_EQ(dialogs.errors, (QStringList{QString::fromUtf8("メモリが不足しています。"),
+                                         QString::fromUtf8("JPEG エラー #3")}));
 }
 
 TEST_F(MainFrmTest, LargeJpegGivesAFittedThumbnailAndRecordsItsFullSize) {

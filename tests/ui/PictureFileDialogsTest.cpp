@@ -10,6 +10,7 @@
 
 #include "../QtTestPrinters.h"
 #include "UiFixtures.h"
+#include "ui/PictureFileDialog.h"
 #include "ui/PicturePreview.h"
 
 namespace tavistry {
@@ -26,7 +27,7 @@ QStringList ShownFilterEntries(const QFileDialog& dialog) {
 }
 
 TEST(PictureFileDialogs, OpenDialogListsTheFiveEntriesWithTheFirstSelected) {
-  QFileDialog dialog;
+  PictureFileDialog dialog;
   SetUpPictureOpenDialog(dialog);
   const QStringList expected{
       QString::fromUtf8("すべてのファイル (*.png;*.bmp;*.jpg;*.jpeg)"),
@@ -42,22 +43,24 @@ TEST(PictureFileDialogs, OpenDialogListsTheFiveEntriesWithTheFirstSelected) {
   EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
   EXPECT_TRUE(dialog.isSizeGripEnabled());
   EXPECT_NE(dialog.findChild<PicturePreview*>(), nullptr);
+  EXPECT_FALSE(dialog.requiresExistingFolder());
 }
 
 TEST(PictureFileDialogs, OpenDialogFirstEntryLetsEveryPictureKindThrough) {
-  QFileDialog dialog;
+  PictureFileDialog dialog;
   SetUpPictureOpenDialog(dialog);
   // Qt matches a filter by the patterns of its last parenthesised part.
   EXPECT_TRUE(PictureOpenFilters().front().endsWith(QStringLiteral("(*.png *.bmp *.jpg *.jpeg)")));
 }
 
 TEST(PictureFileDialogs, SaveDialogAddsJpgAndAsksBeforeOverwriting) {
-  QFileDialog dialog;
+  PictureFileDialog dialog;
   SetUpPictureSaveDialog(dialog);
   EXPECT_EQ(ShownFilterEntries(dialog), QStringList{QString::fromUtf8("すべてのファイル (*.jpg)")});
   EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
   EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("jpg"));
   EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_TRUE(dialog.requiresExistingFolder());
   EXPECT_TRUE(dialog.isSizeGripEnabled());
   EXPECT_NE(dialog.findChild<PicturePreview*>(), nullptr);
 }

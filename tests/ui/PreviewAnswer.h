@@ -14,7 +14,7 @@
 
 namespace tavistry::test {
 
-enum class PreviewPress { Save, Close, CloseBox, AltS, AltC };
+enum class PreviewPress { Save, Close, CloseBox, AltS, AltC, EnterAtOpening, EnterOnClose };
 
 class PreviewAnswer {
  public:
@@ -77,6 +77,17 @@ class PreviewAnswer {
         return QTest::keyClick(&preview, Qt::Key_S, Qt::AltModifier);
       case PreviewPress::AltC:
         return QTest::keyClick(&preview, Qt::Key_C, Qt::AltModifier);
+      case PreviewPress::EnterAtOpening:
+        // Whatever has the focus as the window opens.
+        if (QWidget* focused = preview.focusWidget())
+          QTest::keyClick(focused, Qt::Key_Return);
+        return;
+      case PreviewPress::EnterOnClose:
+        if (auto* button = preview.findChild<QPushButton*>(QStringLiteral("BitBtn2"))) {
+          button->setFocus();
+          QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+        return;
     }
   }
 

@@ -131,13 +131,25 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultCase{"CloseButton", PreviewPress::Close, TShowFrm::kCloseResult},
                     ResultCase{"AltS", PreviewPress::AltS, TShowFrm::kSaveResult},
                     ResultCase{"AltC", PreviewPress::AltC, TShowFrm::kCloseResult},
+                    ResultCase{"EnterAtOpening", PreviewPress::EnterAtOpening,
+                               TShowFrm::kSaveResult},
+                    ResultCase{"EnterOnClose", PreviewPress::EnterOnClose, TShowFrm::kCloseResult},
                     ResultCase{"CloseBox", PreviewPress::CloseBox, TShowFrm::kCloseResult}),
     [](const testing::TestParamInfo<ResultCase>& param) { return param.param.name; });
 
-TEST(ShowForm, EscapeAndEnterDoNotEndTheWindow) {
+TEST(ShowForm, OpensWithTheFocusOnSave) {
   TShowFrm window;
   window.show();
-  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_EQ(window.focusWidget(), Control(window, "BitBtn1"));
+}
+
+TEST(ShowForm, EscapeAndEnterAwayFromTheButtonsDoNotEndTheWindow) {
+  TShowFrm window;
+  window.show();
+  QWidget* scroll = Control(window, "ScrollBox1");
+  scroll->setFocus();
+  QTest::keyClick(scroll, Qt::Key_Escape);
+  QTest::keyClick(scroll, Qt::Key_Return);
   QTest::keyClick(&window, Qt::Key_Return);
   EXPECT_TRUE(window.isVisible());
 }

@@ -1,0 +1,62 @@
+// Answering the modal windows that the code under test runs, as a user would:
+// OnNextModal acts on the window that is about to run modally, and a
+// ModalGuard closes whatever modal window is left open, so that a faulty
+// window fails its test instead of hanging it.
+#pragma once
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+
+namespace tavistry::test {
+
+// Runs act on the modal window active at the next turn of the event loop:
+// armed just before a window runs modally, that is the window. Does nothing
+// when no window is modal then.
+inline void OnNextModal(std::function<void(QWidget&)> act) {
+  QTimer::singleShot(0, qApp, [act = std::move(act)] {
+    if (QWidget* modal = QApplication::activeModalWidget())
+      act(*modal);
+  });
+}
+
+// Lets events run until done() holds or a generous safety net runs out;
+// returns done(). No outcome depends on the safety net's length.
+template <typename Condition>
+bool ProcessEventsUntil(Condition done) {
+  const QDeadlineTimer safetyNet(20000);
+  while (!done() && !safetyNet.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+class ModalGuard {
+ public:
+  static constexpr int kSafetyNetMilliseconds = 20000;
+
+  ModalGuard() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { closeActiveModal(); });
+    timer_.start(kSafetyNetMilliseconds);
+  }
+
+  // Whether the guard had to close a window: the test's own answers did not.
+  bool fired() const noexcept { return fired_; }
+
+ private:
+  void closeActiveModal() {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (modal == nullptr)
+      return;
+    fired_ = true;
+    modal->reject();
+    timer_.start(0);  // a window under it may be modal too
+  }
+
+  QTimer timer_;
+  bool fired_ = false;
+};
+
+}  // namespace tavistry::test
