@@ -12,7 +12,6 @@
 #include "../QtTestPrinters.h"
 #include "UiFixtures.h"
 #include "imaging/decode/JpegPreview.h"
-#include "sheet/JpegWriter.h"
 #include "sheet/SlotPicture.h"
 #include "ui/BitmapImage.h"
 #include "ui/MainFrm.h"
@@ -22,23 +21,10 @@
 namespace tavistry {
 namespace {
 
+using test::JpegOfSize;
 using test::PictureFiles;
 
 constexpr qreal kScale = 2.0;
-
-// Fine detail that any smoothing would change.
-std::vector<std::uint8_t> DetailedJpeg(int width, int height) {
-  Bitmap sheet(width, height);
-  for (std::int32_t y = 0; y < height; ++y) {
-    std::uint8_t* pixel = sheet.row(y);
-    for (std::int32_t x = 0; x < width; ++x, pixel += 3) {
-      pixel[0] = static_cast<std::uint8_t>(x * 37);
-      pixel[1] = static_cast<std::uint8_t>(y * 11);
-      pixel[2] = static_cast<std::uint8_t>(((x ^ y) & 1) * 255);
-    }
-  }
-  return EncodeJpeg(sheet, 10);
-}
 
 QImage Rgb(const QImage& image) {
   return image.convertToFormat(QImage::Format_RGB32);
@@ -59,7 +45,7 @@ TEST(ScaledScreen, TheScreenIsScaledByTwo) {
 }
 
 TEST(ScaledScreen, PreviewShowsOneDecodedPixelPerDevicePixel) {
-  const std::vector<std::uint8_t> jpeg = DetailedJpeg(124, 78);
+  const std::vector<std::uint8_t> jpeg = JpegOfSize(124, 78, 10);
   TShowFrm window;
   window.showJpeg(jpeg);
   window.show();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PreviewAnswer.h"
+#include "UiFixtures.h"
 #include "imaging/decode/JpegPreview.h"
 #include "sheet/JpegWriter.h"
 #include "ui/BitmapImage.h"
@@ -24,22 +25,9 @@
 namespace tavistry {
 namespace {
 
+using test::JpegOfSize;
 using test::PreviewAnswer;
 using test::PreviewPress;
-
-// A sheet-like picture with detail, so that compression shows.
-std::vector<std::uint8_t> JpegOfSize(int width, int height, int quality = 85) {
-  Bitmap sheet(width, height);
-  for (std::int32_t y = 0; y < height; ++y) {
-    std::uint8_t* pixel = sheet.row(y);
-    for (std::int32_t x = 0; x < width; ++x, pixel += 3) {
-      pixel[0] = static_cast<std::uint8_t>(x * 7);
-      pixel[1] = static_cast<std::uint8_t>(y * 3);
-      pixel[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-    }
-  }
-  return EncodeJpeg(sheet, quality);
-}
 
 template <typename T = QWidget>
 T* Control(const TShowFrm& window, const char* name) {

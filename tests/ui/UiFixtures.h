@@ -1,5 +1,5 @@
-// Picture files made by code for the window tests, written into a temporary
-// folder that lives as long as the fixture.
+// Pictures made by code for the window tests: files written into a temporary
+// folder that lives as long as the fixture, and encoded sheets.
 #pragma once
 
 #include <QByteArray>
@@ -8,8 +8,28 @@
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdint>
+#include <vector>
+
+#include "imaging/bitmap/Bitmap.h"
+#include "sheet/JpegWriter.h"
 
 namespace tavistry::test {
+
+// A sheet-like picture with detail, so that compression shows, encoded as
+// the window encodes a sheet.
+inline std::vector<std::uint8_t> JpegOfSize(int width, int height, int quality = 85) {
+  Bitmap sheet(width, height);
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::uint8_t* pixel = sheet.row(y);
+    for (std::int32_t x = 0; x < width; ++x, pixel += 3) {
+      pixel[0] = static_cast<std::uint8_t>(x * 7);
+      pixel[1] = static_cast<std::uint8_t>(y * 3);
+      pixel[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
+    }
+  }
+  return EncodeJpeg(sheet, quality);
+}
 
 class PictureFiles {
  public:
