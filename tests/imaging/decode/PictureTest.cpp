@@ -9,7 +9,10 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/decode/JpegDecoder.h"
+#include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
+#include "support/LittleEndianBytes.h"
+#include "support/MetafileFixtures.h"
 #include "support/TemporaryFolder.h"
 
 namespace tavistry {
@@ -205,75 +208,6 @@ struct SizeOnlyCase {
   const char* copyFailure;
 };
 
-std::vector<std::uint8_t> LittleEndianBytes(
-    std::initializer_list<std::pair<std::uint32_t, int>> fields) {
-  std::vector<std::uint8_t> bytes;
-  for (const auto& [value, size] : fields) {
-    for (int i = 0; i < size; ++i)
-      bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-  }
-  return bytes;
-}
-
-std::vector<std::uint8_t> IconFile(std::uint8_t width, std::uint8_t height) {
-  return LittleEndianBytes({{0, 2},
-                            {1, 2},
-                            {1, 2},
-                            {width, 1},
-                            {height, 1},
-                            {0, 1},
-                            {0, 1},
-                            {1, 2},
-                            {32, 2},
-                            {0, 4},
-                            {22, 4}});
-}
-
-std::vector<std::uint8_t> PlaceableWmf() {
-  // Bounding box 0,0 - 1440,720 at 1440 units per inch: 1 x 0.5 inch.
-  return LittleEndianBytes(
-      {{0x9AC6CDD7, 4}, {0, 2}, {0, 2}, {0, 2}, {1440, 2}, {720, 2}, {1440, 2}, {0, 4}, {0, 2}});
-}
-
-std::vector<std::uint8_t> StandardWmf() {
-  // Header, a SetWindowOrg record, a SetWindowExt record (height 300, width
-  // 400), then the end record.
-  return LittleEndianBytes({{1, 2},
-                            {9, 2},
-                            {0x0300, 2},
-                            {0, 4},
-                            {0, 2},
-                            {0, 4},
-                            {0, 2},
-                            {5, 4},
-                            {0x020B, 2},
-                            {0, 2},
-                            {0, 2},
-                            {5, 4},
-                            {0x020C, 2},
-                            {300, 2},
-                            {400, 2},
-                            {3, 4},
-                            {0, 2}});
-}
-
-std::vector<std::uint8_t> EnhancedMetafile() {
-  // Frame 0,0 - 2540,1270 hundredths of a millimetre: 1 x 0.5 inch.
-  std::vector<std::uint8_t> bytes = LittleEndianBytes({{1, 4},
-                                                       {88, 4},
-                                                       {0, 4},
-                                                       {0, 4},
-                                                       {95, 4},
-                                                       {47, 4},
-                                                       {0, 4},
-                                                       {0, 4},
-                                                       {2540, 4},
-                                                       {1270, 4},
-                                                       {0x464D4520, 4}});
-  bytes.resize(88, 0);
-  return bytes;
-}
-
 class PictureSizeOnly : public testing::TestWithParam<SizeOnlyCase> {};
 
 TEST_P(PictureSizeOnly, ReportsItsSizeButCannotBeCopied) {
@@ -292,42 +226,42 @@ constexpr const char* kMetafileCopy = "TMetafile を TBitmap に代入するこ�
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PictureSizeOnly,
-    testing::Values(SizeOnlyCase{"icon.ico", IconFile(16, 32), 16, 32, kIconCopy},
-                    SizeOnlyCase{"large.ICO", IconFile(0, 0), 256, 256, kIconCopy},
-                    SizeOnlyCase{"placeable.wmf", PlaceableWmf(), 96, 48, kMetafileCopy},
-                    SizeOnlyCase{"standard.wmf", StandardWmf(), 400, 300, kMetafileCopy},
-                    SizeOnlyCase{"drawing.emf", EnhancedMetafile(), 96, 48, kMetafileCopy}));
+    testing::Values(SizeOnlyCase{"icon.ico", test::IconFile(16, 32), 16, 32, kIconCopy},
+                    SizeOnlyCase{"large.ICO", test::IconFile(0, 0), 256, 256, kIconCopy},
+                    SizeOnlyCase{"placeable.wmf", test::PlaceableWmf(), 96, 48, kMetafileCopy},
+                    SizeOnlyCase{"standard.wmf", test::StandardWmf(), 400, 300, kMetafileCopy},
+                    SizeOnlyCase{"drawing.emf", test::EnhancedMetafile(), 96, 48, kMetafileCopy}));
 
 TEST(Picture, MalformedIconsAndMetafilesFailToLoad) {
   const test::TemporaryFolder directory;
-  auto cut = IconFile(16, 16);
+  auto cut = test::IconFile(16, 16);
   cut.resize(10);
   EXPECT_EQ(LoadFailure(directory.write("empty.ico", {})), "アイコンイメージが不正です");
   EXPECT_EQ(LoadFailure(directory.write("cut.ico", cut)), "アイコンイメージが不正です");
   EXPECT_EQ(LoadFailure(directory.write("empty.wmf", {})), "メタファイルが不正です");
   EXPECT_EQ(LoadFailure(directory.write("empty.emf", {})), "メタファイルが不正です");
-  auto noSignature = EnhancedMetafile();
+  auto noSignature = test::EnhancedMetafile();
   noSignature[40] = 0;
   EXPECT_EQ(LoadFailure(directory.write("unsigned.emf", noSignature)), "メタファイルが不正です");
 }
 
 std::vector<std::uint8_t> OnePixelBmp(Rgb colour) {
   // File header, 40-byte info header, one 24-bit row padded to four bytes.
-  auto bytes = LittleEndianBytes({{'B' | 'M' << 8, 2},
-                                  {58, 4},
-                                  {0, 4},
-                                  {54, 4},
-                                  {40, 4},
-                                  {1, 4},
-                                  {1, 4},
-                                  {1, 2},
-                                  {24, 2},
-                                  {0, 4},
-                                  {4, 4},
-                                  {0, 4},
-                                  {0, 4},
-                                  {0, 4},
-                                  {0, 4}});
+  auto bytes = test::LittleEndianBytes({{'B' | 'M' << 8, 2},
+                                        {58, 4},
+                                        {0, 4},
+                                        {54, 4},
+                                        {40, 4},
+                                        {1, 4},
+                                        {1, 4},
+                                        {1, 2},
+                                        {24, 2},
+                                        {0, 4},
+                                        {4, 4},
+                                        {0, 4},
+                                        {0, 4},
+                                        {0, 4},
+                                        {0, 4}});
   bytes.insert(bytes.end(), {colour.blue, colour.green, colour.red, 0});
   return bytes;
 }
