@@ -1,11 +1,13 @@
 // Fuzz target for the JPEG picture: any bytes as a loaded JPEG file, its size
 // asked and its pixels decoded at every scale, as the slot loader and the sheet
-// do. Failures must be ImagingError or std::bad_alloc; decoded sizes must match
-// the sizes reported before decoding.
+// do, and every decoded byte read. Failures must be ImagingError or
+// std::bad_alloc; decoded sizes must match the sizes reported before decoding.
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include "EveryPixelByte.h"
+#include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
 #include "imaging/decode/JpegPicture.h"
 
@@ -30,6 +32,7 @@ void DecodeEveryScale(tavistry::JpegPicture& picture) {
       const tavistry::Bitmap& pixels = picture.pixels();
       if (pixels.width() != width || pixels.height() != height)
         std::abort();
+      tavistry::fuzz::ReadEveryPixelByte(pixels);
     } catch (const tavistry::ImagingError&) {
     } catch (const std::bad_alloc&) {
     }

@@ -1,16 +1,19 @@
-// Fuzz target for the PNG reader: any bytes as a PNG file, decoded and then
-// turned into the 24-bit working form as the slot loader and the sheet do.
-// Failures must be ImagingError or std::bad_alloc.
+// Fuzz target for the PNG reader: any bytes as a PNG file, decoded, every decoded
+// byte read, and turned into the 24-bit working form as the slot loader and the
+// sheet do. Failures must be ImagingError or std::bad_alloc.
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include "EveryPixelByte.h"
+#include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
 #include "imaging/decode/PngDecoder.h"
 
 namespace {
 
-// Converting huge (but legitimately small-on-disk) pictures reaches no new code.
+// Reading and converting huge (but legitimately small-on-disk) pictures reaches
+// no new code.
 constexpr std::int64_t kMaxConvertedPixels = std::int64_t{1} << 20;
 
 }  // namespace
@@ -21,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bitmap.width() <= 0 || bitmap.height() <= 0)
       std::abort();  // PNG has no empty pictures
     if (std::int64_t{bitmap.width()} * bitmap.height() <= kMaxConvertedPixels) {
+      tavistry::fuzz::ReadEveryPixelByte(bitmap);
       bitmap.convertTo24Bits();
     }
   } catch (const tavistry::ImagingError&) {

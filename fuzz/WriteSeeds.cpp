@@ -1,19 +1,44 @@
 // Writes the fuzzing seed corpus: for every fuzz target, the small files that
-// the tests' fixture code makes, into OUTPUT/TARGET/.
+// the tests' fixture code makes, into OUTPUT/TARGET/. The picture target's
+// seeds are every other seed behind the first byte that picks its extension.
 // Usage: tavistry_fuzz_seeds OUTPUT
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <vector>
 
+#include "PictureExtensions.h"
 #include "support/BmpFixtures.h"
+#include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
+#include "support/MetafileFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
 
 using tavistry::test::NamedFile;
+
+// Each file behind the byte that makes the picture target load it under its
+// own name's extension.
+std::vector<NamedFile> PictureSeedFiles() {
+  std::vector<NamedFile> seeds;
+  for (auto* files :
+       {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles, tavistry::test::BmpSeedFiles,
+        tavistry::test::IconSeedFiles, tavistry::test::MetafileSeedFiles}) {
+    for (NamedFile& file : files()) {
+      const std::string extension = std::filesystem::path(file.name).extension().string();
+      const std::optional<std::uint8_t> first =
+          tavistry::fuzz::PictureExtensionByte(std::string_view(extension).substr(1));
+      if (!first)
+        throw std::logic_error("no picture extension for the seed " + file.name);
+      file.bytes.insert(file.bytes.begin(), *first);
+      seeds.push_back(std::move(file));
+    }
+  }
+  return seeds;
+}
 
 struct SeedSet {
   const char* target;  // the NAME of fuzz_NAME
@@ -24,6 +49,7 @@ const SeedSet kSeedSets[] = {
     {"jpeg", tavistry::test::JpegSeedFiles},
     {"png", tavistry::test::PngSeedFiles},
     {"bmp", tavistry::test::BmpSeedFiles},
+    {"picture", PictureSeedFiles},
 };
 
 }  // namespace
@@ -34,17 +60,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path output = argv[1];
-  for (const SeedSet& set : kSeedSets) {
-    const std::filesystem::path folder = output / set.target;
-    std::filesystem::create_directories(folder);
-    for (const NamedFile& file : set.files()) {
-      try {
+  try {
+    for (const SeedSet& set : kSeedSets) {
+      const std::filesystem::path folder = output / set.target;
+      std::filesystem::create_directories(folder);
+      for (const NamedFile& file : set.files())
         tavistry::test::WriteBytes((folder / file.name).string(), file.bytes);
-      } catch (const std::exception& error) {
-        std::cerr << error.what() << "\n";
-        return 1;
-      }
     }
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return 1;
   }
   return 0;
 }
