@@ -1,6 +1,7 @@
-// The steps of tavistry-sheet. Every picture is recorded before anything is
-// decoded for the sheet, so that a bad name fails fast, and nothing is written
-// unless every picture was drawn.
+// The steps of tavistry-sheet. Every picture's size is read from its header
+// before anything is decoded, so that a bad name or header fails fast; each
+// picture is decoded once, when it is drawn, and nothing is written unless
+// every picture was drawn.
 #include "cli/SheetCommand.h"
 
 #include <unistd.h>

@@ -8,23 +8,20 @@
 
 #include "imaging/decode/Picture.h"
 #include "imaging/fitting/Fitting.h"
-#include "imaging/resample/StretchUtils.h"
+#include "imaging/pipeline/StretchPicture.h"
 #include "sheet/SheetDrawing.h"
 
 namespace tavistry {
 namespace {
 
-// Decodes the file again and scales it to the planned size. The picture object
-// (with its file data and decode) is gone when this returns, so only the
-// scaled copy is alive while it is drawn.
+// Decodes the file again, straight into the planned size. The picture object
+// (with its file data) is gone when this returns, so only the scaled picture
+// is alive while it is drawn.
 Bitmap PreparePicture(const SheetPlacement& placement) {
   Picture picture;
   picture.loadFromFile(placement.path);
   ChooseJpegScale(picture, placement.fittedWidth, placement.fittedHeight);
-  Bitmap working;
-  picture.copyTo(working);
-  StretchBitmap(&working, placement.fittedWidth, placement.fittedHeight);
-  return working;
+  return StretchPicture(picture, placement.fittedWidth, placement.fittedHeight);
 }
 
 // Centres the picture; when the white left over is odd, the right-hand strip

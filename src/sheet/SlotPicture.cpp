@@ -1,10 +1,11 @@
-// Loading a picture into a slot: the full-size source size is recorded before
-// the decode scale is changed, then the thumbnail is made from a reduced decode.
+// Loading a picture into a slot: the full-size source size is recorded from
+// the header before the decode scale is changed, then the thumbnail is decoded
+// straight into its fitted size from a reduced decode.
 #include "sheet/SlotPicture.h"
 
 #include "imaging/decode/Picture.h"
 #include "imaging/fitting/Fitting.h"
-#include "imaging/resample/StretchUtils.h"
+#include "imaging/pipeline/StretchPicture.h"
 
 namespace tavistry {
 namespace {
@@ -28,12 +29,14 @@ LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t
   LoadedSlot slot;
   slot.record = LoadAndRecord(path, picture);
   ChooseJpegScale(picture, boxWidth, boxHeight);
-  picture.copyTo(slot.thumbnail);
+  // The size the picture reports at the chosen scale is the size its copy has.
   std::int32_t width = boxWidth;
   std::int32_t height = boxHeight;
-  // A picture that already fits is shown as it is, in its own pixel format.
-  if (FitInBox(width, height, slot.thumbnail.width(), slot.thumbnail.height())) {
-    StretchBitmap(&slot.thumbnail, width, height);
+  if (FitInBox(width, height, picture.width(), picture.height())) {
+    slot.thumbnail = StretchPicture(picture, width, height);
+  } else {
+    // A picture that already fits is shown as it is, in its own pixel format.
+    picture.copyTo(slot.thumbnail);
   }
   return slot;
 }

@@ -22,12 +22,14 @@ struct LoadedSlot {
 };
 
 // Loads the picture at path: records its full-size width and height, chooses
-// the JPEG decode scale for the box, copies it and, only when it does not fit
-// the box, stretches it to the fitted size. Throws whatever loading throws.
+// the JPEG decode scale for the box and decodes it, stretched to the fitted
+// size only when it does not fit the box. Throws whatever loading or decoding
+// throws.
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight);
 
 // Loads the picture at path only to record its full-size width and height, the
-// way LoadSlot records them, without making a thumbnail. Throws whatever
+// way LoadSlot records them, from its header: no pixels are decoded, so damaged
+// pixel data shows only when the picture is decoded later. Throws whatever
 // loading throws.
 SlotRecord RecordSlot(const std::string& path);
 

@@ -14,6 +14,7 @@
 #include "sheet/PngWriter.h"
 #include "sheet/SheetComposer.h"
 #include "support/BmpFixtures.h"
+#include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBitmaps.h"
 
@@ -361,6 +362,26 @@ TEST_F(SheetCommandTest, BadPictureExitsWithOneAndLeavesTheOldFile) {
     EXPECT_EQ(ReadBytes(output), (std::vector<std::uint8_t>{1, 2, 3}));
   }
   EXPECT_EQ(folder_.names().size(), 4u);  // no temporary file left behind
+}
+
+// Each picture is decoded once, when it is drawn: recording reads headers only,
+// so a picture whose pixel data is damaged is reported by the drawing pass
+// (and not at all when the sheet is refused before drawing).
+TEST_F(SheetCommandTest, PixelDataIsDecodedOnlyWhenDrawn) {
+  const std::string damaged = folder_.file("damaged.png");
+  WriteBytes(damaged, test::WithDamagedImageData(test::PngFileOf(PatternBitmap(600, 600, 7))));
+  const std::string good = Picture("good.bmp", 40, 30, 4);
+  const std::string output = folder_.file("out.jpg");
+
+  const CommandResult drawn = Command({"-o", output, good, damaged});
+  EXPECT_EQ(drawn.exitCode, 1);
+  EXPECT_EQ(drawn.standardError, "tavistry-sheet: " + damaged + ": Read Image (PNG): Read Error\n");
+  EXPECT_FALSE(std::filesystem::exists(output));
+
+  std::vector<std::string> tooTall = {"-b", "600", "-m", "40", "-o", output};
+  tooTall.insert(tooTall.end(), 103, damaged);
+  EXPECT_EQ(Command(tooTall).exitCode, 2);
+  EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 TEST_F(SheetCommandTest, WriteFailureIsReportedWithItsReason) {

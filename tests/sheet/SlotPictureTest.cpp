@@ -6,6 +6,7 @@
 
 #include "sheet/JpegWriter.h"
 #include "support/BmpFixtures.h"
+#include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBitmaps.h"
 
@@ -54,6 +55,17 @@ TEST(SlotPicture, LoadFailuresPropagate) {
   const std::string empty = folder.file("empty.jpg");
   WriteBytes(empty, {});
   EXPECT_ANY_THROW(LoadSlot(empty, 117, 117));  // its size cannot be asked at a reduced scale
+}
+
+// Recording reads the header only; the pixels are decoded for the thumbnail.
+TEST(SlotPicture, RecordingDecodesNoPixels) {
+  const TemporaryFolder folder;
+  const std::string path = folder.file("damaged.png");
+  WriteBytes(path, test::WithDamagedImageData(test::PngFileOf(test::PatternBitmap(300, 200, 2))));
+  const SlotRecord recorded = RecordSlot(path);
+  EXPECT_EQ(recorded.sourceWidth, 300);
+  EXPECT_EQ(recorded.sourceHeight, 200);
+  EXPECT_ANY_THROW(LoadSlot(path, 117, 117));
 }
 
 }  // namespace

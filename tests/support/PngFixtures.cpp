@@ -139,6 +139,16 @@ std::vector<std::uint8_t> PngFileOf(const Bitmap& bitmap, std::optional<Rgb> key
   return WritePng(recipe);
 }
 
+std::vector<std::uint8_t> WithDamagedImageData(std::vector<std::uint8_t> file) {
+  const std::string idat = "IDAT";
+  const auto found = std::search(file.begin() + 8, file.end(), idat.begin(), idat.end());
+  if (found == file.end() || file.end() - found < 6)
+    throw std::invalid_argument("no image data");
+  found[4] = 0xFF;  // no compression method and window size zlib knows
+  found[5] = 0xFF;
+  return file;
+}
+
 std::vector<std::uint8_t> WithChunkBefore(const std::vector<std::uint8_t>& file,
                                           const std::string& beforeType, const std::string& type,
                                           const std::vector<std::uint8_t>& payload) {

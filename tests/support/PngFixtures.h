@@ -53,6 +53,10 @@ std::vector<std::uint8_t> WithChunkBefore(const std::vector<std::uint8_t>& file,
                                           const std::string& beforeType, const std::string& type,
                                           const std::vector<std::uint8_t>& payload);
 
+// `file` with the zlib header of its first IDAT chunk spoilt: the signature,
+// the header and the chunk list stay valid, and inflating fails at once.
+std::vector<std::uint8_t> WithDamagedImageData(std::vector<std::uint8_t> file);
+
 // Every colour type and depth, plain and interlaced, with and without keys.
 std::vector<NamedFile> PngSeedFiles();
 

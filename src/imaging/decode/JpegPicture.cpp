@@ -1,8 +1,10 @@
-// A JPEG picture's life: header parsed at load, pixels decoded lazily and at
-// most once per scale.
+// A JPEG picture's life: header parsed at load, pixels decoded lazily: at most
+// once per scale when copied, as they come when streamed.
 #include "imaging/decode/JpegPicture.h"
 
 #include <utility>
+
+#include "imaging/bitmap/BitmapRows.h"
 
 namespace tavistry {
 
@@ -34,6 +36,14 @@ void JpegPicture::setScale(JpegScale scale) noexcept {
     return;
   scale_ = scale;
   decoded_.reset();
+}
+
+void JpegPicture::streamTo(RowSink& sink) const {
+  if (decoded_) {
+    SendRows(*decoded_, sink);
+  } else {
+    DecodeJpegRows(file_, scale_, sink);
+  }
 }
 
 const Bitmap& JpegPicture::pixels() {

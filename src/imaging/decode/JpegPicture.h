@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "imaging/bitmap/Bitmap.h"
+#include "imaging/bitmap/RowSink.h"
 #include "imaging/decode/JpegDecoder.h"
 #include "imaging/decode/JpegScale.h"
 #include "imaging/io/FileContents.h"
@@ -32,6 +33,11 @@ class JpegPicture {
   // The pixels at the current scale, decoded on the first call after a scale
   // change and kept. Throws what DecodeJpeg throws.
   const Bitmap& pixels();
+
+  // Hands the rows at the current scale to sink: the kept pixels when there
+  // are any, else straight from the decoder, keeping nothing. Throws what
+  // DecodeJpegRows throws.
+  void streamTo(RowSink& sink) const;
 
  private:
   std::int32_t scaledSide(std::int32_t side) const;

@@ -1,17 +1,20 @@
 // The picture object: the file name's extension picks the kind, the file is
-// read whole, and the kind decides what size is reported and what a copy gives.
+// read whole, its header gives the size, and the kind decides what a copy or
+// a stream of its rows gives.
 #include "imaging/decode/Picture.h"
 
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
 #include "imaging/ImagingError.h"
-#include "imaging/decode/BmpDecoder.h"
+#include "imaging/bitmap/BitmapRows.h"
+#include "imaging/decode/BmpPicture.h"
 #include "imaging/decode/IconSize.h"
 #include "imaging/decode/JpegPicture.h"
 #include "imaging/decode/MetafileSize.h"
-#include "imaging/decode/PngDecoder.h"
+#include "imaging/decode/PngPicture.h"
 #include "imaging/io/FileContents.h"
 #include "imaging/io/FileExtension.h"
 
@@ -25,7 +28,7 @@ struct SizeOnlyPicture {
   const char* className;
 };
 
-using Kind = std::variant<JpegPicture, Bitmap, SizeOnlyPicture>;
+using Kind = std::variant<JpegPicture, PngPicture, BmpPicture, SizeOnlyPicture>;
 
 // The class a copy's destination is named by in the copy failure.
 constexpr std::string_view kBitmapClassName = "TBitmap";
@@ -40,25 +43,38 @@ class Picture::Content {
   const JpegPicture* jpeg() const noexcept { return std::get_if<JpegPicture>(&kind_); }
 
   PictureSize size() const {
-    if (const auto* jpegPicture = jpeg()) {
-      return {jpegPicture->width(), jpegPicture->height()};
-    }
-    if (const auto* bitmap = std::get_if<Bitmap>(&kind_)) {
-      return {bitmap->width(), bitmap->height()};
-    }
-    return std::get<SizeOnlyPicture>(kind_).size;
+    return std::visit(
+        [](const auto& picture) -> PictureSize {
+          if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
+            return picture.size;
+          } else {
+            return {picture.width(), picture.height()};
+          }
+        },
+        kind_);
   }
 
   void copyTo(Bitmap& destination) {
     if (auto* jpegPicture = jpeg()) {
       destination = jpegPicture->pixels();
-    } else if (const auto* bitmap = std::get_if<Bitmap>(&kind_)) {
-      destination = *bitmap;
-    } else {
-      const char* source = std::get<SizeOnlyPicture>(kind_).className;
-      throw ImagingError(std::string(source) + " を " + std::string(kBitmapClassName) +
-                         " に代入することはできません");
+      return;
     }
+    BitmapFromRows bitmap;
+    streamTo(bitmap);
+    destination = bitmap.take();
+  }
+
+  void streamTo(RowSink& sink) const {
+    std::visit(
+        [&sink](const auto& picture) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
+            throw ImagingError(std::string(picture.className) + " を " +
+                               std::string(kBitmapClassName) + " に代入することはできません");
+          } else {
+            picture.streamTo(sink);
+          }
+        },
+        kind_);
   }
 
  private:
@@ -87,9 +103,9 @@ Kind LoadKind(const std::string& path) {
   if (isOneOf({"jpeg", "jpg"}))
     return JpegPicture(std::move(file));
   if (extension == "png")
-    return DecodePng(file);
+    return PngPicture(std::move(file));
   if (extension == "bmp")
-    return DecodeBmp(file);
+    return BmpPicture(std::move(file));
   if (extension == "ico")
     return SizeOnlyPicture{ReadIconSize(file), "TIcon"};
   if (extension == "wmf")
@@ -135,6 +151,14 @@ void Picture::copyTo(Bitmap& destination) {
     return;
   }
   content_->copyTo(destination);
+}
+
+void Picture::streamTo(RowSink& sink) const {
+  if (!content_) {
+    SendRows(Bitmap(), sink);  // an empty picture streams as an empty bitmap
+    return;
+  }
+  content_->streamTo(sink);
 }
 
 }  // namespace tavistry

@@ -1,6 +1,7 @@
 // A picture loaded from a file, its decoder chosen by the file name's
-// extension: JPEG (header parsed at load, pixels decoded on copy at the chosen
-// scale), BMP and PNG (decoded at load), icons and metafiles (size only).
+// extension: JPEG, PNG and BMP (header read at load, pixels decoded when they
+// are copied or streamed, a JPEG at the chosen scale), icons and metafiles
+// (size only).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "imaging/bitmap/Bitmap.h"
+#include "imaging/bitmap/RowSink.h"
 #include "imaging/decode/JpegScale.h"
 
 namespace tavistry {
@@ -21,8 +23,9 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  // Loads the file (a UTF-8 path). On failure throws ImagingError (or
-  // std::bad_alloc) and keeps the previous content.
+  // Loads the file (a UTF-8 path): reads it whole and checks its header. On
+  // failure throws ImagingError (or std::bad_alloc) and keeps the previous
+  // content.
   void loadFromFile(const std::string& path);
 
   // The reported size; for a JPEG at a reduced scale ceil(size / n). May throw
@@ -36,9 +39,15 @@ class Picture {
   void setDecodeScale(JpegScale scale);
 
   // Copies the picture into destination: size, pixels, colour table and
-  // transparency key. A JPEG decodes here, at most once per scale. Throws
-  // ImagingError for pictures that have no pixels to give (icons, metafiles).
+  // transparency key. The pixels are decoded here (a JPEG at most once per
+  // scale). Throws ImagingError for damaged data and for pictures that have no
+  // pixels to give (icons, metafiles), std::bad_alloc.
   void copyTo(Bitmap& destination);
+
+  // Hands the rows that copyTo would give, top to bottom, to sink, decoding
+  // them as they go and keeping none. Throws what copyTo throws, and what sink
+  // throws.
+  void streamTo(RowSink& sink) const;
 
  private:
   class Content;

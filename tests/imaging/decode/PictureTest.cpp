@@ -8,11 +8,13 @@
 #include <filesystem>
 
 #include "imaging/ImagingError.h"
+#include "imaging/bitmap/BitmapRows.h"
 #include "imaging/decode/JpegDecoder.h"
 #include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/LittleEndianBytes.h"
 #include "support/MetafileFixtures.h"
+#include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 
 namespace tavistry {
@@ -286,6 +288,61 @@ TEST(Picture, BmpAndPngGoToTheirReadersAndAreNoJpeg) {
   // The content plays no part in the choice: JPEG bytes named .png fail there.
   EXPECT_EQ(LoadFailure(directory.write("photo.png", test::MakeJpeg(8, 8, JpegLayout::Gray))),
             "PNG LoadStream: Not PNG Format");
+}
+
+// Loading reads the header only: a PNG whose image data is damaged reports its
+// size, and fails when its pixels are asked for, copied or streamed alike.
+TEST(Picture, PngPixelsAreDecodedWhenAskedFor) {
+  const test::TemporaryFolder directory;
+  Picture picture;
+  picture.loadFromFile(
+      directory.write("damaged.png", test::WithDamagedImageData(test::PngFileOf(Bitmap(30, 20)))));
+  EXPECT_EQ(picture.width(), 30);
+  EXPECT_EQ(picture.height(), 20);
+  EXPECT_EQ(CopyFailure(picture), "Read Image (PNG): Read Error");
+  BitmapFromRows rows;
+  EXPECT_THROW(picture.streamTo(rows), ImagingError);
+}
+
+// Streaming gives the rows a copy gives, for every kind; size-only pictures
+// fail the same way, and an empty object streams no rows.
+TEST(Picture, StreamedRowsAreTheCopysRows) {
+  const test::TemporaryFolder directory;
+  for (const auto& [name, bytes] :
+       {std::pair{"a.bmp", OnePixelBmp({10, 20, 30})},
+        std::pair{"b.png", test::PngFileOf(Bitmap(7, 5), kWhite)},
+        std::pair{"c.jpg", test::MakeJpeg(40, 30, JpegLayout::Progressive420)}}) {
+    Picture picture;
+    picture.loadFromFile(directory.write(name, bytes));
+    picture.setDecodeScale(JpegScale::Half);
+    for (int round = 0; round < 2; ++round) {  // a JPEG's second round from its kept pixels
+      Bitmap copy;
+      picture.copyTo(copy);
+      BitmapFromRows rows;
+      picture.streamTo(rows);
+      const Bitmap streamed = rows.take();
+      ASSERT_EQ(streamed.width(), copy.width()) << name;
+      ASSERT_EQ(streamed.height(), copy.height()) << name;
+      EXPECT_EQ(streamed.pixelFormat(), copy.pixelFormat()) << name;
+      EXPECT_EQ(streamed.transparent(), copy.transparent()) << name;
+      for (std::int32_t y = 0; y < copy.height(); ++y) {
+        EXPECT_EQ(std::memcmp(streamed.row(y), copy.row(y), copy.stride()), 0) << name << y;
+      }
+    }
+  }
+
+  Picture icon;
+  icon.loadFromFile(directory.write("icon.ico", test::IconFile(16, 16)));
+  BitmapFromRows rows;
+  try {
+    icon.streamTo(rows);
+    ADD_FAILURE() << "an icon has no rows";
+  } catch (const ImagingError& error) {
+    EXPECT_EQ(error.what(), CopyFailure(icon));
+  }
+  const Picture empty;
+  empty.streamTo(rows);
+  EXPECT_TRUE(rows.take().empty());
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// A BMP picture's life: headers checked at load, rows read on demand.
+#include "imaging/decode/BmpPicture.h"
+
+#include <utility>
+
+namespace tavistry {
+
+BmpPicture::BmpPicture(FileBytes file) : file_(std::move(file)), layout_(ReadBmpLayout(file_)) {}
+
+void BmpPicture::streamTo(RowSink& sink) const {
+  DecodeBmpRows(file_, layout_, sink);
+}
+
+}  // namespace tavistry

@@ -1,0 +1,35 @@
+// A PNG picture: the whole file in memory with its checked chunk list, the
+// size from its header; the pixels are decoded each time they are asked for
+// and never kept, so a picture streamed into its fitted size is decoded once.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/bitmap/RowSink.h"
+#include "imaging/decode/PngChunkScan.h"
+#include "imaging/io/FileContents.h"
+
+namespace tavistry {
+
+class PngPicture {
+ public:
+  // Takes the file's bytes and checks everything that needs no inflating
+  // (ReadPngChunks). Throws ImagingError with the decoder's texts.
+  explicit PngPicture(FileBytes file);
+  PngPicture(PngPicture&&) noexcept = default;
+  PngPicture& operator=(PngPicture&&) noexcept = default;
+  PngPicture(const PngPicture&) = delete;  // the chunk list points into the bytes
+  PngPicture& operator=(const PngPicture&) = delete;
+
+  std::int32_t width() const noexcept { return static_cast<std::int32_t>(scan_.header.width); }
+  std::int32_t height() const noexcept { return static_cast<std::int32_t>(scan_.header.height); }
+
+  // Decodes the pixels and hands the rows to sink (DecodePngRows).
+  void streamTo(RowSink& sink) const;
+
+ private:
+  FileBytes file_;
+  PngChunkScan scan_;
+};
+
+}  // namespace tavistry

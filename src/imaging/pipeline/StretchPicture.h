@@ -1,0 +1,26 @@
+// A picture decoded straight into the size it is shown at: the one place that
+// knows when a picture's rows can stream from its decoder into the reduction
+// and when the whole picture has to be decoded first.
+#pragma once
+
+#include <cstdint>
+#include <memory_resource>
+
+#include "imaging/bitmap/Bitmap.h"
+#include "imaging/decode/Picture.h"
+
+namespace tavistry {
+
+// The picture, at its current decode scale, brought to width x height (each
+// at least 1) exactly as copying it into a Bitmap and StretchBitmap on that
+// copy would bring it: 24 bits per pixel, with its transparency key. A picture
+// at least two pixels on each side that shrinks or keeps its size on both
+// axes is decoded straight into the reduction and never held whole; every
+// other one (thin, enlarged) is copied whole first. An empty picture comes
+// back as the copy gives it. The streamed reduction takes its work tables from
+// workMemory; without them the picture goes the whole-bitmap way too. Throws
+// what Picture::copyTo throws.
+Bitmap StretchPicture(Picture& picture, std::int32_t width, std::int32_t height,
+                      std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource());
+
+}  // namespace tavistry

@@ -1,0 +1,239 @@
+// StretchPicture against copying the picture whole and StretchBitmap on the
+// copy: every kind and layout of file, every JPEG scale, targets that shrink
+// both axes, one or neither, that enlarge, or whose spans need 64-bit sums;
+// and a streamed reduction that cannot have its work memory.
+#include "imaging/pipeline/StretchPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "imaging/resample/StretchUtils.h"
+#include "support/BmpFixtures.h"
+#include "support/JpegFixtures.h"
+#include "support/PngFixtures.h"
+#include "support/RefusingMemory.h"
+#include "support/TemporaryFolder.h"
+
+namespace tavistry {
+namespace {
+
+using test::BmpRecipe;
+using test::JpegLayout;
+using test::PngRecipe;
+
+struct FileCase {
+  std::string name;  // with the extension that picks the decoder
+  std::vector<std::uint8_t> bytes;
+};
+
+std::vector<Rgb> RandomPalette(std::size_t entries, std::mt19937& random) {
+  std::vector<Rgb> palette(entries);
+  for (Rgb& colour : palette) {
+    colour = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+              static_cast<std::uint8_t>(random())};
+  }
+  return palette;
+}
+
+BmpRecipe RandomBmp(int width, int height, int bitCount, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  BmpRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.bitCount = bitCount;
+  const std::uint64_t values =
+      bitCount >= 32 ? std::uint64_t{1} << 32 : std::uint64_t{1} << bitCount;
+  for (int i = 0; i < width * height; ++i)
+    recipe.pixels.push_back(static_cast<std::uint32_t>(random() % values));
+  if (bitCount <= 8)
+    recipe.palette = RandomPalette(std::size_t{1} << bitCount, random);
+  return recipe;
+}
+
+// Runs of random length and colour on every row, a delta now and then, and
+// the end of the picture one row early.
+std::vector<std::uint8_t> RandomRle(int width, int height, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> data;
+  for (int y = 0; y + 1 < height; ++y) {
+    for (int x = 0; x < width;) {
+      const int count = std::min<int>(width - x, 1 + static_cast<int>(random() % 9));
+      if (random() % 8 == 0) {
+        data.insert(data.end(), {0, 2, static_cast<std::uint8_t>(count), 0});
+      } else {
+        data.insert(data.end(),
+                    {static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(random())});
+      }
+      x += count;
+    }
+    data.insert(data.end(), {0, 0});
+  }
+  data.insert(data.end(), {0, 1});
+  return data;
+}
+
+PngRecipe PatternPng(int width, int height, int colourType, int bitDepth, bool interlaced = false) {
+  PngRecipe recipe = test::MakePngRecipe(width, height, colourType, bitDepth, interlaced);
+  recipe.samples = test::PatternSamples(recipe);
+  if (colourType == 3) {
+    std::mt19937 random(static_cast<std::uint32_t>(bitDepth));
+    recipe.palette = RandomPalette(std::size_t{1} << bitDepth, random);
+    recipe.paletteAlpha = {255, 0};  // entry 1 is the transparency key
+  }
+  return recipe;
+}
+
+std::vector<FileCase> Files() {
+  std::vector<FileCase> files;
+  const auto bmp = [&files](const std::string& name, BmpRecipe recipe) {
+    files.push_back({name + ".bmp", test::WriteBmp(recipe)});
+  };
+  bmp("palette1", RandomBmp(37, 29, 1, 1));
+  bmp("palette4", RandomBmp(37, 29, 4, 2));
+  BmpRecipe palette8 = RandomBmp(37, 29, 8, 3);
+  palette8.topDown = true;
+  bmp("palette8TopDown", palette8);
+  bmp("masked16", RandomBmp(37, 29, 16, 4));
+  BmpRecipe masked565 = RandomBmp(37, 29, 16, 5);
+  masked565.compression = test::kBmpBitFields;
+  masked565.masks = ChannelMasks{0xF800, 0x07E0, 0x001F};
+  bmp("masked565", masked565);
+  bmp("bgr24", RandomBmp(37, 29, 24, 6));
+  BmpRecipe masked32 = RandomBmp(37, 29, 32, 7);
+  masked32.header = test::BmpHeaderKind::V5;
+  masked32.compression = test::kBmpBitFields;
+  masked32.masks = ChannelMasks{0x3FF00000, 0x000FFC00, 0x000003FF};
+  bmp("masked32", masked32);
+  for (const auto& [name, compression, bitCount] :
+       {std::tuple{"rle8", test::kBmpRle8, 8}, std::tuple{"rle4", test::kBmpRle4, 4}}) {
+    BmpRecipe rle = RandomBmp(37, 29, bitCount, 8);
+    rle.compression = compression;
+    rle.rle = RandomRle(37, 29, 9);
+    bmp(name, rle);
+  }
+  std::vector<std::uint8_t> cut = test::WriteBmp(RandomBmp(37, 29, 24, 10));
+  cut.resize(cut.size() / 2);
+  files.push_back({"cutShort.bmp", cut});
+
+  const auto png = [&files](const std::string& name, PngRecipe recipe) {
+    files.push_back({name + ".png", test::WritePng(recipe)});
+  };
+  for (const int depth : {1, 2, 4, 8, 16})
+    png("gray" + std::to_string(depth), PatternPng(37, 29, 0, depth));
+  PngRecipe grayKey = PatternPng(37, 29, 0, 8);
+  grayKey.key = {{17, 0, 0}};
+  png("grayKey", grayKey);
+  PngRecipe rgbKey = PatternPng(37, 29, 2, 8);
+  rgbKey.key = {{rgbKey.samples[0], rgbKey.samples[1], rgbKey.samples[2]}};
+  png("rgbKey", rgbKey);
+  png("rgb16", PatternPng(37, 29, 2, 16));
+  png("rgbAlpha", PatternPng(37, 29, 6, 8));
+  png("grayAlpha16", PatternPng(37, 29, 4, 16));
+  png("indexed2Key", PatternPng(37, 29, 3, 2));
+  png("indexed8Key", PatternPng(37, 29, 3, 8));
+  png("interlaced", PatternPng(37, 29, 2, 8, /*interlaced=*/true));
+
+  for (const auto& [name, layout] :
+       {std::pair{"ycc420", JpegLayout::Ycc420}, std::pair{"ycc444", JpegLayout::Ycc444},
+        std::pair{"progressive", JpegLayout::Progressive420}, std::pair{"gray", JpegLayout::Gray},
+        std::pair{"progressiveGray", JpegLayout::ProgressiveGray}}) {
+    files.push_back({std::string(name) + ".jpg", test::MakeJpeg(75, 61, layout)});
+  }
+  const std::uint8_t ink[4] = {10, 200, 30, 40};
+  files.push_back({"cmyk.jpg", test::MakeFourComponentJpeg(40, 24, ink, false, true)});
+
+  // More source rows (or columns) than 32-bit sums allow, thin the other way.
+  BmpRecipe tall = RandomBmp(3, 40000, 24, 11);
+  bmp("tall", tall);
+  png("tallGray16", PatternPng(2, 40000, 0, 16));
+  files.push_back({"tall.jpg", test::MakeJpeg(16, 40000, JpegLayout::Gray)});
+  bmp("wide", RandomBmp(40000, 2, 8, 12));
+  return files;
+}
+
+struct Target {
+  std::int32_t width, height;
+};
+
+// Both axes shrink, one does, neither; to a single pixel; one axis grows.
+std::vector<Target> TargetsFor(std::int32_t width, std::int32_t height) {
+  const auto atLeastOne = [](std::int32_t side) { return std::max(side, 1); };
+  return {{width, height},
+          {atLeastOne(width * 2 / 3), atLeastOne(height / 2)},
+          {1, 1},
+          {width, atLeastOne(height / 3)},
+          {atLeastOne(width / 4), height},
+          {width + 3, atLeastOne(height - 1)}};
+}
+
+Bitmap CopyStretched(const std::string& path, JpegScale scale, Target target) {
+  Picture picture;
+  picture.loadFromFile(path);
+  picture.setDecodeScale(scale);
+  Bitmap bitmap;
+  picture.copyTo(bitmap);
+  StretchBitmap(&bitmap, target.width, target.height);
+  return bitmap;
+}
+
+void ExpectSameBitmap(const Bitmap& actual, const Bitmap& expected) {
+  ASSERT_EQ(actual.width(), expected.width());
+  ASSERT_EQ(actual.height(), expected.height());
+  ASSERT_EQ(actual.pixelFormat(), PixelFormat::Bgr24);
+  ASSERT_EQ(expected.pixelFormat(), PixelFormat::Bgr24);
+  for (std::int32_t y = 0; y < actual.height(); ++y) {
+    ASSERT_EQ(std::memcmp(actual.row(y), expected.row(y), 3 * std::size_t(actual.width())), 0)
+        << "row " << y;
+  }
+  EXPECT_EQ(actual.transparent(), expected.transparent());
+  EXPECT_EQ(actual.transparentColour(), expected.transparentColour());
+}
+
+TEST(StretchPicture, GivesTheBitsOfTheWholeCopyStretched) {
+  const test::TemporaryFolder folder;
+  for (const FileCase& file : Files()) {
+    const std::string path = folder.write(file.name, file.bytes);
+    const bool jpeg = file.name.ends_with(".jpg");
+    for (const JpegScale scale :
+         {JpegScale::Full, JpegScale::Half, JpegScale::Quarter, JpegScale::Eighth}) {
+      if (!jpeg && scale != JpegScale::Full)
+        continue;
+      Picture picture;
+      picture.loadFromFile(path);
+      picture.setDecodeScale(scale);
+      for (const Target target : TargetsFor(picture.width(), picture.height())) {
+        SCOPED_TRACE(file.name + " at 1/" + std::to_string(static_cast<int>(scale)) + " to " +
+                     std::to_string(target.width) + "x" + std::to_string(target.height));
+        ExpectSameBitmap(StretchPicture(picture, target.width, target.height),
+                         CopyStretched(path, scale, target));
+      }
+    }
+  }
+}
+
+TEST(StretchPicture, EmptyPictureComesBackEmpty) {
+  const test::TemporaryFolder folder;
+  Picture picture;
+  picture.loadFromFile(folder.write("empty.bmp", {}));
+  EXPECT_TRUE(StretchPicture(picture, 5, 5).empty());
+}
+
+// Without work memory for the streamed reduction the picture is copied and
+// stretched whole, which gives the same bits.
+TEST(StretchPicture, WithoutWorkMemoryItTakesTheWholePath) {
+  const test::TemporaryFolder folder;
+  const std::string path = folder.write("photo.jpg", test::MakeJpeg(90, 70, JpegLayout::Ycc420));
+  Picture picture;
+  picture.loadFromFile(path);
+  test::RefusingMemory noMemory(0);
+  ExpectSameBitmap(StretchPicture(picture, 30, 20, noMemory),
+                   CopyStretched(path, JpegScale::Full, {30, 20}));
+}
+
+}  // namespace
+}  // namespace tavistry
