@@ -3,12 +3,14 @@
 // the rest is the file. The picture then goes the slot's way: size, JPEG
 // scale for the thumbnail box, copy, and the stretch into the box. Failures
 // must be ImagingError or std::bad_alloc; a copy must have the size the
-// picture reported before it.
+// picture reported before it, and the picture decoded straight into the box
+// (StretchPicture) must give the bits of the copy stretched.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <string>
@@ -20,6 +22,7 @@
 #include "imaging/ImagingError.h"
 #include "imaging/decode/Picture.h"
 #include "imaging/fitting/Fitting.h"
+#include "imaging/pipeline/StretchPicture.h"
 #include "imaging/resample/StretchUtils.h"
 
 namespace {
@@ -58,6 +61,19 @@ class ScratchFolder {
   std::string path_;
 };
 
+bool SameBitmaps(const tavistry::Bitmap& a, const tavistry::Bitmap& b) {
+  if (a.width() != b.width() || a.height() != b.height() || a.pixelFormat() != b.pixelFormat() ||
+      a.transparent() != b.transparent() || a.transparentColour() != b.transparentColour()) {
+    return false;
+  }
+  const std::size_t bytes = tavistry::RowPixelBytes(a.width(), a.pixelFormat());
+  for (std::int32_t y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.row(y), b.row(y), bytes) != 0)
+      return false;
+  }
+  return true;
+}
+
 void LoadAsSlot(const std::string& path) {
   tavistry::Picture picture;
   picture.loadFromFile(path);
@@ -76,6 +92,13 @@ void LoadAsSlot(const std::string& path) {
   if (tavistry::FitInBox(fittedWidth, fittedHeight, width, height)) {
     tavistry::StretchBitmap(&bitmap, fittedWidth, fittedHeight);
     tavistry::fuzz::ReadEveryPixelByte(bitmap);
+    // The slot itself decodes the file again straight into the thumbnail,
+    // which must give the bits of the copy stretched.
+    tavistry::Picture again;
+    again.loadFromFile(path);
+    again.setDecodeScale(picture.decodeScale());
+    if (!SameBitmaps(tavistry::StretchPicture(again, fittedWidth, fittedHeight), bitmap))
+      std::abort();
   }
 }
 
