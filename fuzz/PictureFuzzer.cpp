@@ -1,10 +1,11 @@
 // Fuzz target for a picture loaded by its file name's extension, the way a
-// slot loads it: the input's first byte picks the extension (PictureExtensions.h),
-// the rest is the file. The picture then goes the slot's way: size, JPEG
-// scale for the thumbnail box, copy, and the stretch into the box. Failures
-// must be ImagingError or std::bad_alloc; a copy must have the size the
-// picture reported before it, and the picture decoded straight into the box
-// (StretchPicture) must give the bits of the copy stretched.
+// slot loads it (PictureInput.h: the input's first two bytes pick the
+// extension and a small size, the rest is the file). The picture goes the
+// slot's way (size, JPEG scale for the thumbnail box, copy) and is then
+// stretched to the slot's fitted size and to the small size twice: decoded
+// straight into the stretch, and by stretching the copy. The two must agree
+// to the bit, or fail alike; the copy must have the size the picture reported
+// before decoding. Other failures must be ImagingError or std::bad_alloc.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,13 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <new>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
-#include "PictureExtensions.h"
+#include "PictureInput.h"
 #include "imaging/ImagingError.h"
 #include "imaging/decode/Picture.h"
 #include "imaging/fitting/Fitting.h"
@@ -27,11 +30,14 @@
 
 namespace {
 
+using tavistry::Bitmap;
+using tavistry::Picture;
+
 constexpr std::int32_t kThumbnailBox = 117;  // the side of a slot's thumbnail box
 
-// Larger copies are correct but slow the search without reaching new code:
+// Larger pictures are correct but slow the search without reaching new code:
 // a few header bytes can announce a picture of thousands of pixels a side.
-constexpr std::int64_t kMaxCopiedPixels = std::int64_t{1} << 20;
+constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 20;
 
 // The folder the input is written to for loading, one per fuzzing process,
 // removed when the process ends.
@@ -61,7 +67,19 @@ class ScratchFolder {
   std::string path_;
 };
 
-bool SameBitmaps(const tavistry::Bitmap& a, const tavistry::Bitmap& b) {
+// A decode's result: the pixels, or the text of the ImagingError it threw.
+using Outcome = std::variant<Bitmap, std::string>;
+
+template <class Decode>
+Outcome OutcomeOf(Decode&& decode) {
+  try {
+    return decode();
+  } catch (const tavistry::ImagingError& error) {
+    return std::string(error.what());
+  }
+}
+
+bool SameBitmaps(const Bitmap& a, const Bitmap& b) {
   if (a.width() != b.width() || a.height() != b.height() || a.pixelFormat() != b.pixelFormat() ||
       a.transparent() != b.transparent() || a.transparentColour() != b.transparentColour()) {
     return false;
@@ -74,44 +92,72 @@ bool SameBitmaps(const tavistry::Bitmap& a, const tavistry::Bitmap& b) {
   return true;
 }
 
-void LoadAsSlot(const std::string& path) {
-  tavistry::Picture picture;
+[[noreturn]] void Disagree(const char* what, std::int32_t width, std::int32_t height) {
+  std::cerr << "stretching to " << width << " x " << height << ": " << what << "\n";
+  std::abort();
+}
+
+// The picture decoded straight into width x height must be the copy stretched
+// there, or fail with the copy's failure. It is loaded again, as the slot
+// does: a JPEG keeps the pixels of its copy, and would stretch those instead.
+void CheckStretch(const std::string& path, tavistry::JpegScale scale, const Outcome& copy,
+                  std::int32_t width, std::int32_t height) {
+  const Outcome streamed = OutcomeOf([&] {
+    Picture picture;
+    picture.loadFromFile(path);
+    picture.setDecodeScale(scale);
+    return tavistry::StretchPicture(picture, width, height);
+  });
+  if (const auto* failure = std::get_if<std::string>(&copy)) {
+    const auto* streamedFailure = std::get_if<std::string>(&streamed);
+    if (streamedFailure == nullptr || *streamedFailure != *failure)
+      Disagree("the copy failed, the stretched picture did not fail alike", width, height);
+    return;
+  }
+  if (!std::holds_alternative<Bitmap>(streamed))
+    Disagree("the stretched picture failed, the copy did not", width, height);
+  const Bitmap& result = std::get<Bitmap>(streamed);
+  tavistry::fuzz::ReadEveryPixelByte(result);
+  Bitmap expected = std::get<Bitmap>(copy);
+  tavistry::StretchBitmap(&expected, width, height);
+  if (!SameBitmaps(result, expected))
+    Disagree("the stretched picture differs from the stretched copy", width, height);
+}
+
+void LoadAsSlot(const std::string& path, tavistry::fuzz::SmallSize small) {
+  Picture picture;
   picture.loadFromFile(path);
   if (picture.width() < 0 || picture.height() < 0)
     std::abort();
   tavistry::ChooseJpegScale(picture, kThumbnailBox, kThumbnailBox);
   const std::int32_t width = picture.width(), height = picture.height();
-  if (std::int64_t{width} * height > kMaxCopiedPixels)
+  if (std::int64_t{width} * height > kMaxDecodedPixels)
     return;
-  tavistry::Bitmap bitmap;
-  picture.copyTo(bitmap);
-  if (bitmap.width() != width || bitmap.height() != height)
-    std::abort();
-  tavistry::fuzz::ReadEveryPixelByte(bitmap);
-  std::int32_t fittedWidth = kThumbnailBox, fittedHeight = kThumbnailBox;
-  if (tavistry::FitInBox(fittedWidth, fittedHeight, width, height)) {
-    tavistry::StretchBitmap(&bitmap, fittedWidth, fittedHeight);
-    tavistry::fuzz::ReadEveryPixelByte(bitmap);
-    // The slot itself decodes the file again straight into the thumbnail,
-    // which must give the bits of the copy stretched.
-    tavistry::Picture again;
-    again.loadFromFile(path);
-    again.setDecodeScale(picture.decodeScale());
-    if (!SameBitmaps(tavistry::StretchPicture(again, fittedWidth, fittedHeight), bitmap))
+  const Outcome copy = OutcomeOf([&] {
+    Bitmap bitmap;
+    picture.copyTo(bitmap);
+    if (bitmap.width() != width || bitmap.height() != height)
       std::abort();
-  }
+    tavistry::fuzz::ReadEveryPixelByte(bitmap);
+    return bitmap;
+  });
+  std::int32_t fittedWidth = kThumbnailBox, fittedHeight = kThumbnailBox;
+  if (tavistry::FitInBox(fittedWidth, fittedHeight, width, height))
+    CheckStretch(path, picture.decodeScale(), copy, fittedWidth, fittedHeight);
+  CheckStretch(path, picture.decodeScale(), copy, small.width, small.height);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0)
+  if (size < tavistry::fuzz::kPictureInputHeaderBytes)
     return 0;
   static const ScratchFolder folder;
-  const std::string path =
-      folder.write(tavistry::fuzz::PictureExtensionOf(data[0]), data + 1, size - 1);
+  const std::string path = folder.write(tavistry::fuzz::PictureExtensionOf(data[0]),
+                                        data + tavistry::fuzz::kPictureInputHeaderBytes,
+                                        size - tavistry::fuzz::kPictureInputHeaderBytes);
   try {
-    LoadAsSlot(path);
+    LoadAsSlot(path, tavistry::fuzz::SmallSizeOf(data[1]));
   } catch (const tavistry::ImagingError&) {
   } catch (const std::bad_alloc&) {
   }

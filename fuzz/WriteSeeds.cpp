@@ -1,14 +1,20 @@
 // Writes the fuzzing seed corpus: for every fuzz target, the small files that
 // the tests' fixture code makes, into OUTPUT/TARGET/. The picture target's
-// seeds are every other seed behind the first byte that picks its extension.
+// seeds are every other seed behind the bytes that pick its extension and a
+// small size (PictureInput.h).
 // Usage: tavistry_fuzz_seeds OUTPUT
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "PictureExtensions.h"
+#include "PictureInput.h"
 #include "support/BmpFixtures.h"
 #include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
@@ -20,8 +26,8 @@ namespace {
 
 using tavistry::test::NamedFile;
 
-// Each file behind the byte that makes the picture target load it under its
-// own name's extension.
+// Each file behind the bytes that make the picture target load it under its
+// own name's extension and stretch it to one of the seeds' small sizes.
 std::vector<NamedFile> PictureSeedFiles() {
   std::vector<NamedFile> seeds;
   for (auto* files :
@@ -33,7 +39,9 @@ std::vector<NamedFile> PictureSeedFiles() {
           tavistry::fuzz::PictureExtensionByte(std::string_view(extension).substr(1));
       if (!first)
         throw std::logic_error("no picture extension for the seed " + file.name);
-      file.bytes.insert(file.bytes.begin(), *first);
+      const std::uint8_t size =
+          tavistry::fuzz::kSeedSizeBytes[seeds.size() % tavistry::fuzz::kSeedSizeBytes.size()];
+      file.bytes.insert(file.bytes.begin(), {*first, size});
       seeds.push_back(std::move(file));
     }
   }

@@ -1,0 +1,50 @@
+// The picture fuzz target's input: the first byte picks the extension the
+// file is loaded under (every kind a picture reads, two in other letter cases,
+// and one kind it refuses), the second a small size the picture is also
+// stretched to, and the rest is the file. The seed writer makes its inputs so.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tavistry::fuzz {
+
+inline constexpr std::array<std::string_view, 10> kPictureExtensions = {
+    "bmp", "jpg", "jpeg", "png", "ico", "wmf", "emf", "PNG", "Jpg", "gif"};
+
+// The extension byte and the size byte.
+inline constexpr std::size_t kPictureInputHeaderBytes = 2;
+
+// The extension a first byte picks: every byte picks one.
+constexpr std::string_view PictureExtensionOf(std::uint8_t first) {
+  return kPictureExtensions[first % kPictureExtensions.size()];
+}
+
+// The first byte that picks extension (as spelled here); none for others.
+constexpr std::optional<std::uint8_t> PictureExtensionByte(std::string_view extension) {
+  for (std::size_t i = 0; i < kPictureExtensions.size(); ++i) {
+    if (kPictureExtensions[i] == extension)
+      return static_cast<std::uint8_t>(i);
+  }
+  return std::nullopt;
+}
+
+struct SmallSize {
+  std::int32_t width;
+  std::int32_t height;
+};
+
+// The size a second byte picks: 1 to 16 pixels a side (low nibble the width),
+// small enough that most pictures shrink to it and some grow or go thin.
+constexpr SmallSize SmallSizeOf(std::uint8_t second) {
+  return {1 + (second & 0x0F), 1 + (second >> 4)};
+}
+
+// The second bytes the seeds take in turn: 5 x 4, which the seed pictures
+// shrink to (streamed); 1 x 16, thin; 16 x 16, which most of them grow to.
+inline constexpr std::array<std::uint8_t, 3> kSeedSizeBytes = {0x34, 0xF0, 0xFF};
+
+}  // namespace tavistry::fuzz
