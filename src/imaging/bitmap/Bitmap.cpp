@@ -18,11 +18,11 @@ namespace {
 constexpr std::size_t kRowAlignment = 4;  // rows padded like device-independent bitmaps
 constexpr std::uint8_t kWhiteByte = 0xFF;
 
-std::size_t StrideFor(std::int32_t width, PixelFormat format) {
+}  // namespace
+
+std::size_t Bitmap::StrideFor(std::int32_t width, PixelFormat format) {
   return (RowPixelBytes(width, format) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
 }
-
-}  // namespace
 
 Bitmap::PixelBuffer Bitmap::AllocatePixels(std::size_t stride, std::int32_t height) {
   if (height == 0 || stride == 0)

@@ -50,6 +50,8 @@ class Bitmap {
   // Bytes from one row's start to the next row's; at least the pixel bytes of a
   // row, rounded up to a multiple of four. Callers reach rows through row() only.
   std::size_t stride() const noexcept { return stride_; }
+  // The stride of a bitmap of that width and format.
+  static std::size_t StrideFor(std::int32_t width, PixelFormat format);
   std::uint8_t* row(std::int32_t y) noexcept { return pixels_.get() + rowOffset(y); }
   const std::uint8_t* row(std::int32_t y) const noexcept { return pixels_.get() + rowOffset(y); }
 

@@ -2,6 +2,7 @@
 #include "imaging/bitmap/BitmapRows.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ void SendRows(const Bitmap& bitmap, RowSink& sink) {
 }
 
 void BitmapFromRows::begin(const RowFormat& format) {
+  const std::uint64_t stride = Bitmap::StrideFor(format.width, format.pixelFormat);
+  if (format.height > 0 && stride > maxBytes_ / static_cast<std::uint64_t>(format.height))
+    throw std::bad_alloc();
   bitmap_ = Bitmap(format.width, format.height, format.pixelFormat, Bitmap::Fill::Uninitialised);
   bitmap_.setColourTable(format.colourTable);
   bitmap_.setChannelMasks(format.channelMasks);

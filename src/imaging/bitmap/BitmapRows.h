@@ -22,7 +22,11 @@ void SendRows(const Bitmap& bitmap, RowSink& sink);
 // is zero.
 class BitmapFromRows final : public RowSink {
  public:
-  // Allocates the bitmap; throws std::bad_alloc when it cannot be had.
+  // A bitmap of at most maxBytes (rows with their padding).
+  explicit BitmapFromRows(std::uint64_t maxBytes = UINT64_MAX) : maxBytes_(maxBytes) {}
+
+  // Allocates the bitmap; throws std::bad_alloc when it would take more than
+  // maxBytes or cannot be had.
   void begin(const RowFormat& format) override;
   // Throws AssertionFailure for rows beyond the announced height.
   void takeRows(std::span<const std::uint8_t* const> rows) override;
@@ -31,6 +35,7 @@ class BitmapFromRows final : public RowSink {
   Bitmap take();
 
  private:
+  std::uint64_t maxBytes_;
   Bitmap bitmap_;
   std::int32_t rowsTaken_ = 0;
   bool begun_ = false;

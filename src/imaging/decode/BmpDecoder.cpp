@@ -13,6 +13,7 @@
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/decode/BmpRle.h"
+#include "imaging/decode/DecodeBudget.h"
 #include "imaging/decode/RowBatch.h"
 
 namespace tavistry {
@@ -270,11 +271,14 @@ void DecodeBmpRows(std::span<const std::uint8_t> file, const BmpLayout& layout, 
   }
 }
 
-Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
-  const BmpLayout layout = ReadBmpLayout(file);
-  BitmapFromRows bitmap;
+Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLayout& layout) {
+  BitmapFromRows bitmap(DecodeBudget(file.size()));
   DecodeBmpRows(file, layout, bitmap);
   return bitmap.take();
+}
+
+Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
+  return DecodeBmp(file, ReadBmpLayout(file));
 }
 
 }  // namespace tavistry

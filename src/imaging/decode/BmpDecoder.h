@@ -39,8 +39,12 @@ BmpLayout ReadBmpLayout(std::span<const std::uint8_t> file);
 // 24 bits. Pixels the data does not reach are zero. Throws what sink throws.
 void DecodeBmpRows(std::span<const std::uint8_t> file, const BmpLayout& layout, RowSink& sink);
 
-// The whole file into a Bitmap, as ReadBmpLayout and DecodeBmpRows read it;
-// a zero-byte file gives an empty 0 x 0 bitmap.
+// The whole picture into a Bitmap, as DecodeBmpRows reads it. Throws
+// std::bad_alloc beyond the decode budget.
+Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLayout& layout);
+
+// The whole file into a Bitmap, as ReadBmpLayout and DecodeBmp(file, layout)
+// read it; a zero-byte file gives an empty 0 x 0 bitmap.
 Bitmap DecodeBmp(std::span<const std::uint8_t> file);
 
 }  // namespace tavistry

@@ -3,9 +3,15 @@
 
 #include <utility>
 
+#include "imaging/decode/BmpDecoder.h"
+
 namespace tavistry {
 
 BmpPicture::BmpPicture(FileBytes file) : file_(std::move(file)), layout_(ReadBmpLayout(file_)) {}
+
+Bitmap BmpPicture::pixels() const {
+  return DecodeBmp(file_, layout_);
+}
 
 void BmpPicture::streamTo(RowSink& sink) const {
   DecodeBmpRows(file_, layout_, sink);

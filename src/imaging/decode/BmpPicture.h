@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
 #include "imaging/decode/BmpDecoder.h"
 #include "imaging/io/FileContents.h"
@@ -20,6 +21,9 @@ class BmpPicture {
 
   std::int32_t width() const noexcept { return layout_.width; }
   std::int32_t height() const noexcept { return layout_.height; }
+
+  // The whole picture, decoded now and not kept; within the decode budget.
+  Bitmap pixels() const;
 
   // Hands the rows to sink (DecodeBmpRows).
   void streamTo(RowSink& sink) const;

@@ -90,11 +90,15 @@ OutputKind PrepareDecode(JpegDecompressor& jpeg, std::span<const std::uint8_t> f
   return kind;
 }
 
-// Starts the decode, announces the rows and hands them on eight at a time.
+// Starts the decode (where libjpeg refuses to buffer more coefficients than
+// the budget allows), refuses a file that claims more than its budget even
+// where libjpeg would not buffer them, announces the rows and hands them on
+// eight at a time.
 // libjpeg writes blue, green, red (or gray indices) itself; CMYK rows are
 // decoded aside and converted.
 void SendDecodedRows(JpegDecompressor& jpeg, OutputKind kind, RowSink& sink) {
   jpeg.startDecompress();
+  CheckCoefficientBudget(jpeg);
   const jpeg_decompress_struct& info = jpeg.info();
   RowFormat format;
   format.width = static_cast<std::int32_t>(info.output_width);
@@ -161,8 +165,7 @@ void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink
 Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
   JpegDecompressor jpeg;
   const OutputKind kind = PrepareDecode(jpeg, file, scale);
-  CheckDecodeBudget(jpeg.info(),
-                    BitsPerPixel(OutputFormatOf(kind)) / 8);  // before libjpeg allocates
+  CheckOutputBudget(jpeg, BitsPerPixel(OutputFormatOf(kind)) / 8);  // before libjpeg allocates
   BitmapFromRows bitmap;
   SendDecodedRows(jpeg, kind, bitmap);
   return bitmap.take();

@@ -3,24 +3,18 @@
 // functions throw once libjpeg's frames have been left.
 #include "imaging/decode/JpegDecompressor.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "imaging/decode/DecodeBudget.h"
+
 namespace tavistry {
-namespace {
-
-// libjpeg allocates whole-image coefficient buffers for progressive and
-// multi-scan files (two bytes per sample, whatever the output scale). Past
-// this much it fails the file (there is no backing store) instead of letting a
-// header with made-up dimensions take the machine's memory.
-constexpr long kLibjpegMemoryLimit = 1L << 30;
-
-}  // namespace
-
 JpegDecompressor::JpegDecompressor() {
   info_.err = ArmJpegErrorTrap(trap_);
   if (!CallLibjpeg(trap_, [this] { jpeg_create_decompress(&info_); })) {
     jpeg_destroy_decompress(&info_);
     throwLibjpegError();
   }
-  info_.mem->max_memory_to_use = kLibjpegMemoryLimit;
 }
 
 JpegDecompressor::~JpegDecompressor() {
@@ -28,6 +22,13 @@ JpegDecompressor::~JpegDecompressor() {
 }
 
 void JpegDecompressor::readHeader(std::span<const std::uint8_t> file) {
+  // libjpeg allocates whole-image coefficient buffers for progressive and
+  // multi-scan files (two bytes per sample, whatever the output scale). Past
+  // its limit it fails the file (there is no backing store) instead of letting
+  // a header with made-up dimensions take the machine's memory.
+  budget_ = DecodeBudget(file.size());
+  info_.mem->max_memory_to_use =
+      static_cast<long>(std::min<std::uint64_t>(budget_, std::numeric_limits<long>::max()));
   const bool read = CallLibjpeg(trap_, [this, file] {
     jpeg_mem_src(&info_, file.data(), file.size());
     jpeg_read_header(&info_, TRUE);

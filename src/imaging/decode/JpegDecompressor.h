@@ -21,12 +21,19 @@ class JpegDecompressor {
   // The decompression parameters and state, for reading the header's fields
   // and setting the output parameters between the calls below.
   jpeg_decompress_struct& info() noexcept { return info_; }
+  const jpeg_decompress_struct& info() const noexcept { return info_; }
+
+  // The decode budget of the file whose header was read (DecodeBudget.h),
+  // which is also libjpeg's limit for its own working memory.
+  std::uint64_t budget() const noexcept { return budget_; }
 
   // Each call throws ImagingError "JPEG エラー #%d" with libjpeg's message
   // number when libjpeg rejects the data. Warnings are ignored.
 
-  // Reads the header of file, which must outlive the decompressor. A file
-  // that is cut short reads as if it ended with an end-of-image marker.
+  // Reads the header of file, which must outlive the decompressor, and sets
+  // the budget. A file that is cut short reads as if it ended with an
+  // end-of-image marker. A progressive or multi-scan file whose coefficients
+  // exceed the budget fails in startDecompress (libjpeg's "backing store" error).
   void readHeader(std::span<const std::uint8_t> file);
   void calculateOutputDimensions();
   void startDecompress();
@@ -38,6 +45,7 @@ class JpegDecompressor {
 
   jpeg_decompress_struct info_{};
   JpegErrorTrap trap_{};
+  std::uint64_t budget_ = 0;
 };
 
 }  // namespace tavistry

@@ -16,7 +16,7 @@ Bitmap DecodeJpegPreview(std::span<const std::uint8_t> jpeg) {
   // preview shows the data exactly as stored.
   info.do_block_smoothing = FALSE;
   decompressor.calculateOutputDimensions();
-  CheckDecodeBudget(info, 3);  // before libjpeg allocates
+  CheckOutputBudget(decompressor, 3);  // before libjpeg allocates
   decompressor.startDecompress();
 
   Bitmap bitmap(static_cast<std::int32_t>(info.output_width),

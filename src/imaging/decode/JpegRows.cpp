@@ -1,4 +1,4 @@
-// Shared JPEG decode steps: the pixel budget and the in-place row loop.
+// Shared JPEG decode steps: the budget checks and the in-place row loop.
 #include "imaging/decode/JpegRows.h"
 
 #include <algorithm>
@@ -6,19 +6,23 @@
 #include <vector>
 
 namespace tavistry {
-namespace {
-
-// Largest pixel buffer a decode may ask for. JPEG sides reach 65500 pixels, so
-// a few header bytes can claim 12 GiB; real photographs need far less, and the
-// reduced decodes that thumbnails and sheets use never come near it.
-constexpr std::uint64_t kMaxDecodedBytes = std::uint64_t{1} << 30;
-
-}  // namespace
-
-void CheckDecodeBudget(const jpeg_decompress_struct& info, int bytesPerPixel) {
+void CheckOutputBudget(const JpegDecompressor& jpeg, int bytesPerPixel) {
+  const jpeg_decompress_struct& info = jpeg.info();
   const std::uint64_t bytes = std::uint64_t{info.output_width} * info.output_height *
                               static_cast<std::uint64_t>(bytesPerPixel);
-  if (bytes > kMaxDecodedBytes)
+  if (bytes > jpeg.budget())
+    throw std::bad_alloc();
+}
+
+void CheckCoefficientBudget(const JpegDecompressor& jpeg) {
+  const jpeg_decompress_struct& info = jpeg.info();
+  constexpr std::uint64_t kBytesPerBlock = DCTSIZE2 * sizeof(JCOEF);
+  std::uint64_t bytes = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    bytes += std::uint64_t{component.width_in_blocks} * component.height_in_blocks * kBytesPerBlock;
+  }
+  if (bytes > jpeg.budget())
     throw std::bad_alloc();
 }
 

@@ -1,6 +1,6 @@
-// The steps every JPEG decode shares once libjpeg's output parameters are set:
-// the pixel budget checked before anything is allocated, and the rows decoded
-// straight into a Bitmap's rows.
+// The steps JPEG decodes share once libjpeg's output parameters are set: the
+// budget checks before anything big is allocated or decoded, and the rows
+// decoded straight into a Bitmap's rows.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,17 @@
 
 namespace tavistry {
 
-// Throws std::bad_alloc when the output of info (after its output dimensions
-// are calculated) would exceed the decode budget at bytesPerPixel.
-void CheckDecodeBudget(const jpeg_decompress_struct& info, int bytesPerPixel);
+// Throws std::bad_alloc when the whole output of jpeg at bytesPerPixel would
+// exceed its budget; for decodes into a whole bitmap, once the output
+// dimensions are calculated and before libjpeg allocates.
+void CheckOutputBudget(const JpegDecompressor& jpeg, int bytesPerPixel);
+
+// Throws std::bad_alloc when the coefficients of jpeg's whole picture at full
+// size would exceed its budget. libjpeg refuses such files itself where it has
+// to buffer them (progressive, multi-scan); this refuses the ones it would
+// stream, so that a few bytes cannot keep a decode busy with 65500 x 65500
+// pixels of nothing.
+void CheckCoefficientBudget(const JpegDecompressor& jpeg);
 
 // Sets every byte of the rows from firstRow on to zero.
 void ClearRowsFrom(Bitmap& bitmap, std::int32_t firstRow);

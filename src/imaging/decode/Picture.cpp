@@ -33,6 +33,11 @@ using Kind = std::variant<JpegPicture, PngPicture, BmpPicture, SizeOnlyPicture>;
 // The class a copy's destination is named by in the copy failure.
 constexpr std::string_view kBitmapClassName = "TBitmap";
 
+[[noreturn]] void ThrowCannotCopy(const SizeOnlyPicture& picture) {
+  throw ImagingError(std::string(picture.className) + " を " + std::string(kBitmapClassName) +
+                     " に代入することはできません");
+}
+
 }  // namespace
 
 class Picture::Content {
@@ -55,21 +60,22 @@ class Picture::Content {
   }
 
   void copyTo(Bitmap& destination) {
-    if (auto* jpegPicture = jpeg()) {
-      destination = jpegPicture->pixels();
-      return;
-    }
-    BitmapFromRows bitmap;
-    streamTo(bitmap);
-    destination = bitmap.take();
+    std::visit(
+        [&destination](auto& picture) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
+            ThrowCannotCopy(picture);
+          } else {
+            destination = picture.pixels();
+          }
+        },
+        kind_);
   }
 
   void streamTo(RowSink& sink) const {
     std::visit(
         [&sink](const auto& picture) {
           if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
-            throw ImagingError(std::string(picture.className) + " を " +
-                               std::string(kBitmapClassName) + " に代入することはできません");
+            ThrowCannotCopy(picture);
           } else {
             picture.streamTo(sink);
           }

@@ -108,6 +108,7 @@ PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
     Fail(png_error_text::kNotPng);
   }
   PngChunkScan scan;
+  scan.fileBytes = file.size();
   bool haveHeader = false;
   std::size_t offset = kSignature.size();
   while (file.size() - offset >= kChunkFrameBytes) {

@@ -31,6 +31,7 @@ struct PngChunkScan {
   PngHeader header;
   std::vector<PngChunk> pixelChunks;  // PLTE, tRNS and IDAT, in file order
   std::uint64_t imageDataBytes = 0;   // the IDAT payloads' total size
+  std::uint64_t fileBytes = 0;        // the whole file's size
 };
 
 inline constexpr std::uint32_t PngChunkType(const char (&name)[5]) {

@@ -15,6 +15,7 @@
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/codec/LibpngBoundary.h"
+#include "imaging/decode/DecodeBudget.h"
 #include "imaging/decode/PngChunkScan.h"
 #include "imaging/decode/PngErrorTexts.h"
 #include "imaging/decode/RowBatch.h"
@@ -323,7 +324,7 @@ void Widen2BitRowTo4Bits(std::uint8_t* row, std::int32_t width) {
 class PngRowReader {
  public:
   explicit PngRowReader(const PngChunkScan& scan)
-      : header_(scan.header), feed_(scan), reader_(feed_) {
+      : header_(scan.header), budget_(DecodeBudget(scan.fileBytes)), feed_(scan), reader_(feed_) {
     png_structp png = reader_.png();
     png_infop info = reader_.info();
     // Everything that may longjmp runs in the lambdas below, which hold no
@@ -376,8 +377,12 @@ class PngRowReader {
   }
 
   // Reads the whole picture into a new bitmap: the only way for interlaced
-  // files, whose passes come back over the same rows.
+  // files, whose passes come back over the same rows. Throws std::bad_alloc
+  // beyond the decode budget.
   Bitmap readImage() {
+    const std::uint64_t stride = Bitmap::StrideFor(format_.width, format_.pixelFormat);
+    if (stride > budget_ / static_cast<std::uint64_t>(format_.height))
+      throw std::bad_alloc();
     Bitmap bitmap(format_.width, format_.height, format_.pixelFormat, Bitmap::Fill::Zero);
     bitmap.setColourTable(format_.colourTable);
     bitmap.setTransparent(format_.transparent);
@@ -397,6 +402,7 @@ class PngRowReader {
 
  private:
   PngHeader header_;
+  std::uint64_t budget_;
   PngFeed feed_;
   LibpngReader reader_;
   PngTraits traits_;
@@ -434,14 +440,17 @@ void DecodePngRows(const PngChunkScan& scan, RowSink& sink) {
   }
 }
 
-Bitmap DecodePng(std::span<const std::uint8_t> file) {
-  const PngChunkScan scan = ReadPngChunks(file);
+Bitmap DecodePng(const PngChunkScan& scan) {
   PngRowReader reader(scan);
   if (reader.interlaced())
     return reader.readImage();
-  BitmapFromRows bitmap;
+  BitmapFromRows bitmap(DecodeBudget(scan.fileBytes));
   SendRowsOf(reader, bitmap);
   return bitmap.take();
+}
+
+Bitmap DecodePng(std::span<const std::uint8_t> file) {
+  return DecodePng(ReadPngChunks(file));
 }
 
 }  // namespace tavistry

@@ -21,11 +21,16 @@ PngChunkScan ReadPngChunks(std::span<const std::uint8_t> file);
 // the rows, top to bottom, to sink: gray and indexed pictures as colour-table
 // rows (2-bit ones at 4 bits a pixel), colour pictures at 24 bits, high bytes
 // of 16-bit samples, alpha dropped, with the file's transparency key. An
-// interlaced file is decoded whole first. Throws ImagingError "Read Image
-// (PNG): Read Error" for damaged data, std::bad_alloc, and what sink throws.
+// interlaced file is decoded whole first, within the decode budget. Throws
+// ImagingError "Read Image (PNG): Read Error" for damaged data,
+// std::bad_alloc, and what sink throws.
 void DecodePngRows(const PngChunkScan& scan, RowSink& sink);
 
-// The whole file into a Bitmap, as ReadPngChunks and DecodePngRows read it.
+// The whole picture of scan into a Bitmap, as DecodePngRows reads it. Throws
+// what DecodePngRows throws, and std::bad_alloc beyond the decode budget.
+Bitmap DecodePng(const PngChunkScan& scan);
+
+// The whole file into a Bitmap, as ReadPngChunks and DecodePng(scan) read it.
 Bitmap DecodePng(std::span<const std::uint8_t> file);
 
 }  // namespace tavistry

@@ -9,6 +9,10 @@ namespace tavistry {
 
 PngPicture::PngPicture(FileBytes file) : file_(std::move(file)), scan_(ReadPngChunks(file_)) {}
 
+Bitmap PngPicture::pixels() const {
+  return DecodePng(scan_);
+}
+
 void PngPicture::streamTo(RowSink& sink) const {
   DecodePngRows(scan_, sink);
 }

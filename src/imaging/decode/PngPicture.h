@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
 #include "imaging/decode/PngChunkScan.h"
 #include "imaging/io/FileContents.h"
@@ -23,6 +24,9 @@ class PngPicture {
 
   std::int32_t width() const noexcept { return static_cast<std::int32_t>(scan_.header.width); }
   std::int32_t height() const noexcept { return static_cast<std::int32_t>(scan_.header.height); }
+
+  // The whole picture, decoded now and not kept; within the decode budget.
+  Bitmap pixels() const;
 
   // Decodes the pixels and hands the rows to sink (DecodePngRows).
   void streamTo(RowSink& sink) const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 
 #include "imaging/ImagingError.h"
 
@@ -46,6 +47,18 @@ TEST(BitmapRows, EmptyBitmapGivesAnEmptyBitmap) {
   BitmapFromRows sink;
   SendRows(Bitmap(), sink);
   EXPECT_TRUE(sink.take().empty());
+}
+
+TEST(BitmapRows, BitmapBeyondItsLimitIsRefusedBeforeAllocating) {
+  const Bitmap source(5, 3);  // three rows of 16 bytes
+  BitmapFromRows exact(48);
+  SendRows(source, exact);
+  EXPECT_EQ(exact.take().height(), 3);
+  BitmapFromRows tooSmall(47);
+  EXPECT_THROW(tooSmall.begin(RowFormatOf(source)), std::bad_alloc);
+  RowFormat huge = RowFormatOf(source);
+  huge.width = huge.height = 65500;
+  EXPECT_THROW(BitmapFromRows(std::uint64_t{1} << 32).begin(huge), std::bad_alloc);
 }
 
 TEST(BitmapRows, RowsOutOfTurnAreRefused) {

@@ -14,6 +14,13 @@ namespace {
 
 using test::JpegLayout;
 
+// A consumer that must never be reached.
+class RefusingSink final : public RowSink {
+ public:
+  void begin(const RowFormat&) override { ADD_FAILURE() << "rows announced"; }
+  void takeRows(std::span<const std::uint8_t* const>) override { ADD_FAILURE() << "rows given"; }
+};
+
 constexpr JpegScale kAllScales[] = {JpegScale::Full, JpegScale::Half, JpegScale::Quarter,
                                     JpegScale::Eighth};
 
@@ -205,9 +212,27 @@ TEST(JpegDecoder, HeaderClaimingHugePixelsFailsBeforeAllocating) {
 TEST(JpegDecoder, ProgressiveHeaderClaimingHugeBuffersFails) {
   // Progressive files buffer the whole image's coefficients whatever the
   // scale; libjpeg's memory limit turns a made-up size into a failed decode.
+  // (Into a whole bitmap, the 8188 x 8188 pixels are refused even before that.)
   const auto file =
       test::WithFrameSize(test::MakeJpeg(16, 16, JpegLayout::Progressive420), 65500, 65500);
-  EXPECT_THROW(DecodeJpeg(file, JpegScale::Eighth), ImagingError);
+  EXPECT_THROW(DecodeJpeg(file, JpegScale::Eighth), std::bad_alloc);
+  RefusingSink sink;
+  try {
+    DecodeJpegRows(file, JpegScale::Eighth, sink);
+    ADD_FAILURE() << "a few hundred bytes cannot fill 65500 x 65500";
+  } catch (const ImagingError& error) {
+    EXPECT_EQ(error.what(), test::JpegErrorText(JERR_NO_BACKING_STORE));
+  }
+}
+
+// A baseline file would stream its rows without buffering anything, but a few
+// hundred bytes still cannot justify 65500 x 65500 pixels: the decode fails
+// before the first row instead of spending seconds on pixels of nothing.
+TEST(JpegDecoder, BaselineHeaderClaimingHugeSizeFailsBeforeAnyRow) {
+  const auto file = test::WithFrameSize(test::MakeJpeg(16, 16, JpegLayout::Ycc420), 65500, 65500);
+  ASSERT_LT(file.size(), 1000u);
+  RefusingSink sink;
+  EXPECT_THROW(DecodeJpegRows(file, JpegScale::Eighth, sink), std::bad_alloc);
 }
 
 }  // namespace
