@@ -29,7 +29,8 @@ void DecodeEveryScale(tavistry::JpegPicture& picture) {
       const std::int32_t width = picture.width(), height = picture.height();
       if (std::int64_t{width} * height > kMaxDecodedPixels)
         continue;
-      const tavistry::Bitmap& pixels = picture.pixels();
+      tavistry::DecodeReport warnings;
+      const tavistry::Bitmap& pixels = picture.pixels(warnings);
       if (pixels.width() != width || pixels.height() != height)
         std::abort();
       tavistry::fuzz::ReadEveryPixelByte(pixels);

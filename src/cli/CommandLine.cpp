@@ -19,6 +19,7 @@ enum class OptionId {
   Format,
   MaxSize,
   Quiet,
+  Strict,
   NoClobber,
   Force,
   Help,
@@ -42,6 +43,7 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Format,    '\0', "format",     true},
     {OptionId::MaxSize,   '\0', "max-size",   true},
     {OptionId::Quiet,     '\0', "quiet",      false},
+    {OptionId::Strict,    '\0', "strict",     false},
     {OptionId::NoClobber, 'n',  "no-clobber", false},
     {OptionId::Force,     '\0', "force",      false},
     {OptionId::Help,      'h',  "help",       false},
@@ -240,6 +242,9 @@ void Apply(OptionId id, const std::string& value, SheetOptions& options, Pending
     case OptionId::Quiet:
       options.quiet = true;
       break;
+    case OptionId::Strict:
+      options.strict = true;
+      break;
     case OptionId::NoClobber:
       options.noClobber = true;
       break;
@@ -275,6 +280,8 @@ void Finish(SheetOptions& options, const PendingChoices& pending) {
     throw UsageError("the output name is empty");
   if (options.pictures.empty())
     throw UsageError("no picture given");
+  if (std::count(options.pictures.begin(), options.pictures.end(), kStandardInputName) > 1)
+    throw UsageError("standard input (-) can be read only once; give - as one PICTURE only");
   options.format = ResolveFormat(options.output, pending.requestedFormat);
   if (options.maxBytes && options.format == OutputFormat::Png) {
     throw UsageError(

@@ -15,6 +15,8 @@ namespace tavistry {
 
 // The output name that stands for standard output.
 inline constexpr std::string_view kStandardOutputName = "-";
+// The picture name that stands for standard input.
+inline constexpr std::string_view kStandardInputName = "-";
 
 // JPEG data as the window saves it, or the sheet itself, losslessly, as PNG.
 enum class OutputFormat { Jpeg, Png };
@@ -27,9 +29,11 @@ struct SheetOptions {
   OutputFormat format = OutputFormat::Jpeg;
   std::optional<std::uint64_t> maxBytes;  // JPEG only: the largest output allowed
   bool quiet = false;                     // no summary line on success
+  bool strict = false;                    // a picture's warning fails the run
   bool noClobber = false;                 // refuse an output that exists
   bool force = false;                     // allow an output that is one of the pictures
-  std::vector<std::string> pictures;      // in stacking order, at least one
+  std::vector<std::string> pictures;      // in stacking order, at least one; at most
+                                          // one kStandardInputName
 };
 
 // ShowUsage: no arguments at all, which prints the help as an error.

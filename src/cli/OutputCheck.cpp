@@ -36,7 +36,7 @@ std::optional<OutputRefusal> CheckOutput(const SheetOptions& options) {
   if (!options.force) {
     if (const std::optional<FileIdentity> output = IdentityOf(options.output)) {
       for (const std::string& picture : options.pictures) {
-        if (IdentityOf(picture) == output) {
+        if (picture != kStandardInputName && IdentityOf(picture) == output) {
           return OutputRefusal{kExitUsage, "the output " + options.output + " is the picture " +
                                                picture + "; give --force to replace it"};
         }

@@ -6,17 +6,23 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "cli/OutputCheck.h"
+#include "cli/PictureMessages.h"
 #include "cli/QualitySearch.h"
+#include "imaging/ImagingError.h"
+#include "imaging/io/FileContents.h"
 #include "sheet/AtomicFile.h"
 #include "sheet/JpegWriter.h"
 #include "sheet/PngWriter.h"
@@ -30,46 +36,75 @@ namespace {
 
 constexpr const char* kProgram = "tavistry-sheet: ";
 
-std::string ReasonOf(const std::exception& error) {
-  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
-    return "out of memory";
-  return error.what();
-}
-
 // Only regular files are opened: reading a pipe or a device named by mistake
 // could block forever or never end.
-std::optional<std::string> WhyNotUsable(const std::string& path) {
+std::optional<ImagingFault> WhyNotUsable(const std::string& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (error)
-    return std::generic_category().message(error.value());
+    return CannotReadFault(error.value());
+  if (std::filesystem::is_directory(status))
+    return CannotReadFault(EISDIR);
   if (!std::filesystem::is_regular_file(status))
-    return "not a regular file";
+    return CannotReadFault(0);
   return std::nullopt;
 }
 
-// Records every picture as a slot records it. Returns nothing after reporting
-// the pictures that cannot be loaded.
+// Standard input read whole, once, so that the picture can be recorded now
+// and decoded when drawn. A terminal is refused: nobody types a picture.
+SlotRecord RecordStandardInput() {
+  if (::isatty(STDIN_FILENO) == 1)
+    throw std::runtime_error("standard input is a terminal; redirect or pipe a picture into it");
+  const std::string name(kStandardInputName);
+  return RecordHeldSlot(
+      name, std::make_shared<const FileBytes>(ReadRemainingContents(STDIN_FILENO, name)));
+}
+
+// Records one picture as a slot records it. Throws ImagingError (a CannotRead
+// fault for a name that is no regular file) and what loading throws.
+SlotRecord RecordPicture(const std::string& path) {
+  if (path == kStandardInputName)
+    return RecordStandardInput();
+  if (const std::optional<ImagingFault> fault = WhyNotUsable(path))
+    throw ImagingError(path, *fault);
+  return RecordSlot(path);
+}
+
+// Records every picture. Returns nothing after reporting the pictures that
+// cannot be loaded.
 std::optional<std::vector<SlotRecord>> RecordPictures(const std::vector<std::string>& pictures,
                                                       std::ostream& messages) {
   std::vector<SlotRecord> records;
   bool allLoaded = true;
   for (const std::string& path : pictures) {
-    std::optional<std::string> problem = WhyNotUsable(path);
-    if (!problem) {
-      try {
-        records.push_back(RecordSlot(path));
-        continue;
-      } catch (const std::exception& error) {
-        problem = ReasonOf(error);
-      }
+    try {
+      records.push_back(RecordPicture(path));
+    } catch (const std::exception& error) {
+      messages << kProgram << path << ": " << FailureReason(error) << "\n";
+      allLoaded = false;
     }
-    messages << kProgram << path << ": " << *problem << "\n";
-    allLoaded = false;
   }
   if (!allLoaded)
     return std::nullopt;
   return records;
+}
+
+// One line per failed picture and per warning of a drawn one, in the order
+// of the pictures.
+void ReportDrawing(const ComposedSheet& composed, std::ostream& messages) {
+  std::vector<std::pair<std::size_t, std::string>> lines;
+  for (const SlotFailure& failure : composed.failures) {
+    lines.emplace_back(failure.slotIndex,
+                       kProgram + failure.path + ": " + FailureReason(failure.fault));
+  }
+  for (const SlotWarning& warning : composed.warnings) {
+    lines.emplace_back(warning.slotIndex,
+                       kProgram + warning.path + ": warning: " + WarningText(warning.warning));
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& line : lines)
+    messages << line.second << "\n";
 }
 
 void WriteToStandardOutput(std::span<const std::uint8_t> data) {
@@ -145,7 +180,7 @@ int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSep
     if (layout.placements.size() != records->size()) {
       // A picture vanished between recording and planning.
       for (const SlotRecord& record : *records) {
-        if (WhyNotUsable(record.path))
+        if (!record.heldBytes && WhyNotUsable(record.path))
           messages << kProgram << record.path << ": vanished\n";
       }
       return kExitFailure;
@@ -158,11 +193,13 @@ int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSep
     }
 
     const ComposedSheet composed = DrawSheet(layout);
-    for (const SlotFailure& failure : composed.failures) {
-      messages << kProgram << failure.path << ": " << failure.reason << "\n";
-    }
+    ReportDrawing(composed, messages);
     if (!composed.failures.empty())
       return kExitFailure;
+    if (options.strict && !composed.warnings.empty()) {
+      messages << kProgram << "--strict: a picture has warnings; nothing written\n";
+      return kExitFailure;
+    }
     if (composed.sheet.empty()) {
       messages << kProgram << "nothing to draw: every picture is empty\n";
       return kExitFailure;
@@ -170,7 +207,7 @@ int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSep
 
     return WriteSheet(composed.sheet, options, thousandsSeparator, messages);
   } catch (const std::exception& error) {
-    messages << kProgram << ReasonOf(error) << "\n";
+    messages << kProgram << FailureReason(error) << "\n";
     return kExitFailure;
   }
 }

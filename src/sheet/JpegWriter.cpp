@@ -70,14 +70,13 @@ void ReverseToRgb(const std::uint8_t* bgr, std::uint8_t* rgb, std::int32_t width
   }
 }
 
-// Runs libjpeg from create to destroy. Returns 0 on success or libjpeg's
-// message code. Only trivially destructible objects live in the guarded
-// lambda, so the jump back from the error exit skips no destructor; the
-// buffers belong to the caller.
-int RunCompressor(const Bitmap& sheet, int quality, std::vector<std::uint8_t>& output,
-                  std::uint8_t* rgbRow) {
+// Runs libjpeg from create to destroy. Returns false when libjpeg failed, with
+// its message in trap. Only trivially destructible objects live in the
+// guarded lambda, so the jump back from the error exit skips no destructor;
+// the buffers and the trap belong to the caller.
+bool RunCompressor(const Bitmap& sheet, int quality, std::vector<std::uint8_t>& output,
+                   std::uint8_t* rgbRow, JpegErrorTrap& trap) {
   jpeg_compress_struct cinfo{};
-  JpegErrorTrap trap{};
   VectorDestination destination{};
   cinfo.err = ArmJpegErrorTrap(trap);
   const bool compressed = CallLibjpeg(trap, [&] {
@@ -105,7 +104,7 @@ int RunCompressor(const Bitmap& sheet, int quality, std::vector<std::uint8_t>& o
     jpeg_finish_compress(&cinfo);
   });
   jpeg_destroy_compress(&cinfo);
-  return compressed ? 0 : trap.manager.msg_code;
+  return compressed;
 }
 
 }  // namespace
@@ -120,11 +119,13 @@ std::vector<std::uint8_t> EncodeJpeg(const Bitmap& sheet, int quality) {
 
   std::vector<std::uint8_t> output;
   std::vector<std::uint8_t> rgbRow(static_cast<std::size_t>(sheet.width()) * 3);
-  const int code = RunCompressor(sheet, quality, output, rgbRow.data());
-  if (code == JERR_OUT_OF_MEMORY)
-    throw std::bad_alloc();
-  if (code != 0)
-    ThrowJpegError(code);
+  JpegErrorTrap trap{};
+  if (!RunCompressor(sheet, quality, output, rgbRow.data(), trap)) {
+    const int code = trap.manager.msg_code;
+    if (code == JERR_OUT_OF_MEMORY)
+      throw std::bad_alloc();
+    ThrowJpegError(code, {ImagingFailure::EncoderFailure, PictureFormat::Jpeg, trap.errorText});
+  }
   return output;
 }
 

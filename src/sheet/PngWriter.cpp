@@ -77,7 +77,8 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap) {
   if (!RunPngWriter(bitmap, state, error)) {
     if (state.outOfMemory)
       throw std::bad_alloc();
-    throw ImagingError("PNG: " + error.text);
+    throw ImagingError("PNG: " + error.text,
+                       {ImagingFailure::EncoderFailure, PictureFormat::Png, error.text});
   }
   return output;
 }

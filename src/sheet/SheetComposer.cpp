@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "imaging/decode/Picture.h"
 #include "imaging/fitting/Fitting.h"
@@ -14,14 +15,21 @@
 namespace tavistry {
 namespace {
 
-// Decodes the file again, straight into the planned size. The picture object
-// (with its file data) is gone when this returns, so only the scaled picture
-// is alive while it is drawn.
-Bitmap PreparePicture(const SheetPlacement& placement) {
+// Decodes the file (or the bytes held for it) again, straight into the
+// planned size; the damage the decode went past goes to warnings. The picture
+// object (with its file data) is gone when this returns, so only the scaled
+// picture is alive while it is drawn.
+Bitmap PreparePicture(const SheetPlacement& placement, DecodeReport& warnings) {
   Picture picture;
-  picture.loadFromFile(placement.path);
+  if (placement.heldBytes) {
+    picture.loadFromMemory(*placement.heldBytes);
+  } else {
+    picture.loadFromFile(placement.path);
+  }
   ChooseJpegScale(picture, placement.fittedWidth, placement.fittedHeight);
-  return StretchPicture(picture, placement.fittedWidth, placement.fittedHeight);
+  Bitmap stretched = StretchPicture(picture, placement.fittedWidth, placement.fittedHeight);
+  warnings = picture.warnings();
+  return stretched;
 }
 
 // Centres the picture; when the white left over is odd, the right-hand strip
@@ -40,24 +48,33 @@ Bitmap WhiteSheet(const SheetLayout& layout) {
 }  // namespace
 
 ComposedSheet DrawSheet(const SheetLayout& layout) {
-  ComposedSheet result{WhiteSheet(layout), {}};
+  ComposedSheet result{WhiteSheet(layout), {}, {}};
   std::int64_t top = 0;
   for (const SheetPlacement& placement : layout.placements) {
+    const auto fail = [&](ImagingFault fault) {
+      result.failures.push_back({placement.slotIndex, placement.path, std::move(fault)});
+    };
+    DecodeReport report;
     try {
-      Bitmap picture = PreparePicture(placement);
+      Bitmap picture = PreparePicture(placement, report);
       // A picture that came back with no pixels (an empty file) keeps the
       // format it was decoded in; it draws nothing either way.
       if (!picture.empty()) {
         DrawPicture(result.sheet, picture, CentredColumn(layout.width, picture.width()),
                     static_cast<std::int32_t>(top));
       }
+    } catch (const ImagingError& error) {
+      fail(error.fault());
+      continue;
     } catch (const std::bad_alloc&) {
-      result.failures.push_back({placement.slotIndex, placement.path, "out of memory"});
+      fail(OutOfMemoryFault(placement.sourceWidth, placement.sourceHeight));
       continue;
     } catch (const std::exception& error) {
-      result.failures.push_back({placement.slotIndex, placement.path, error.what()});
+      fail({ImagingFailure::Unspecified, PictureFormat::Unknown, error.what()});
       continue;
     }
+    for (const DecodeWarning& warning : report.warnings())
+      result.warnings.push_back({placement.slotIndex, placement.path, warning});
     // The planned height, which is what the stretched picture has; a file whose
     // picture has a zero side and so stays unscaled cannot push the following
     // pictures off the sheet.

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "imaging/ImagingError.h"
 #include "imaging/bitmap/Bitmap.h"
+#include "imaging/decode/DecodeReport.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/SlotPicture.h"
 
@@ -22,12 +24,24 @@ namespace tavistry {
 struct SlotFailure {
   std::size_t slotIndex = 0;
   std::string path;
-  std::string reason;
+  // What went wrong: an ImagingError's fault; OutOfMemory with the recorded
+  // size when memory ran out; Unspecified with the error's own message as the
+  // detail for any other error.
+  ImagingFault fault;
+};
+
+// Damage that the decode of a drawn picture went past. The window ignores
+// these too; the command line warns about them.
+struct SlotWarning {
+  std::size_t slotIndex = 0;
+  std::string path;
+  DecodeWarning warning;
 };
 
 struct ComposedSheet {
   Bitmap sheet;                       // 24 bits per pixel, layout.width x layout.height
   std::vector<SlotFailure> failures;  // in slot order
+  std::vector<SlotWarning> warnings;  // in slot order, of the pictures drawn
 };
 
 // Draws the planned pictures onto a new white sheet of the layout's size. A

@@ -32,13 +32,14 @@ SheetLayout PlanSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,
   std::int64_t sumOfHeights = 0;
   for (std::size_t index = 0; index < slots.size(); ++index) {
     const SlotRecord& slot = slots[index];
-    if (!NamesRegularFile(slot.path))
+    if (!slot.heldBytes && !NamesRegularFile(slot.path))
       continue;
 
     std::int32_t width = boxSize;
     std::int32_t height = boxSize;
     FitInBox(width, height, slot.sourceWidth, slot.sourceHeight);
-    layout.placements.push_back({index, slot.path, width, height});
+    layout.placements.push_back(
+        {index, slot.path, width, height, slot.sourceWidth, slot.sourceHeight, slot.heldBytes});
     layout.width = std::max(layout.width, width);
     sumOfHeights += height;
   }

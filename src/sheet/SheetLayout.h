@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct SheetPlacement {
   std::string path;
   std::int32_t fittedWidth = 0;
   std::int32_t fittedHeight = 0;
+  std::int32_t sourceWidth = 0;  // as recorded in the slot
+  std::int32_t sourceHeight = 0;
+  std::shared_ptr<const FileBytes> heldBytes = nullptr;  // as recorded in the slot
 };
 
 struct SheetLayout {
@@ -32,9 +36,9 @@ struct SheetLayout {
 
 // Plans the sheet for the slots in order (the window passes its four, the
 // command line one per picture). A slot takes part when its path names an
-// existing regular file now; its fitted size is its recorded source size
-// fitted into the square box (never enlarged, a 0 x 0 picture stays 0 x 0).
-// Throws std::invalid_argument for a box below 1 or a negative margin.
+// existing regular file now, or when it holds its picture's bytes; its fitted size is its recorded
+// source size fitted into the square box (never enlarged, a 0 x 0 picture stays 0 x 0). Throws
+// std::invalid_argument for a box below 1 or a negative margin.
 SheetLayout PlanSheet(std::span<const SlotRecord> slots, std::int32_t boxSize, std::int32_t margin);
 
 }  // namespace tavistry

@@ -3,6 +3,8 @@
 // straight into its fitted size from a reduced decode.
 #include "sheet/SlotPicture.h"
 
+#include <utility>
+
 #include "imaging/decode/Picture.h"
 #include "imaging/fitting/Fitting.h"
 #include "imaging/pipeline/StretchPicture.h"
@@ -12,9 +14,14 @@ namespace {
 
 // The one place where a slot's record is taken: right after loading, while a
 // JPEG still reports its full size.
+SlotRecord RecordLoaded(const std::string& path, const Picture& picture,
+                        std::shared_ptr<const FileBytes> heldBytes = nullptr) {
+  return SlotRecord{path, picture.width(), picture.height(), std::move(heldBytes)};
+}
+
 SlotRecord LoadAndRecord(const std::string& path, Picture& picture) {
   picture.loadFromFile(path);
-  return SlotRecord{path, picture.width(), picture.height()};
+  return RecordLoaded(path, picture);
 }
 
 }  // namespace
@@ -22,6 +29,12 @@ SlotRecord LoadAndRecord(const std::string& path, Picture& picture) {
 SlotRecord RecordSlot(const std::string& path) {
   Picture picture;
   return LoadAndRecord(path, picture);
+}
+
+SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileBytes> bytes) {
+  Picture picture;
+  picture.loadFromMemory(*bytes);
+  return RecordLoaded(name, picture, std::move(bytes));
 }
 
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight) {

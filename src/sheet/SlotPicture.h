@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "imaging/bitmap/Bitmap.h"
+#include "imaging/io/FileContents.h"
 
 namespace tavistry {
 
@@ -14,6 +16,9 @@ struct SlotRecord {
   std::string path;
   std::int32_t sourceWidth = 0;   // full-size width when the picture was loaded
   std::int32_t sourceHeight = 0;  // full-size height when the picture was loaded
+  // The picture's bytes when they can be read only once (standard input):
+  // then path merely names them, and the sheet decodes these instead.
+  std::shared_ptr<const FileBytes> heldBytes = nullptr;
 };
 
 struct LoadedSlot {
@@ -32,5 +37,9 @@ LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t
 // pixel data shows only when the picture is decoded later. Throws whatever
 // loading throws.
 SlotRecord RecordSlot(const std::string& path);
+
+// The same record for a picture held in memory, its kind told by its first
+// bytes (Picture::loadFromMemory); name stands for it in the record's path.
+SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileBytes> bytes);
 
 }  // namespace tavistry

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "sheet/PngWriter.h"
 #include "sheet/SheetComposer.h"
 #include "support/BmpFixtures.h"
+#include "support/IconFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBitmaps.h"
@@ -58,13 +60,17 @@ void ExpectStartsWith(const std::string& text, const std::string& expected) {
 
 class SheetCommandTest : public ::testing::Test {
  protected:
-  // Runs the command with the arguments; standard output goes to the file
-  // "stdout" of the test's folder (kept out of the folder listing).
-  CommandResult Command(const std::vector<std::string>& arguments) {
-    std::string command = Quoted(TAVISTRY_SHEET_COMMAND);
+  // Runs the command with the arguments, standard input read from the file
+  // input, behind the words of launcher when there are any; standard output
+  // goes to the file "stdout" of the test's folder (kept out of the folder
+  // listing).
+  CommandResult Command(const std::vector<std::string>& arguments,
+                        const std::string& input = "/dev/null", const std::string& launcher = "") {
+    std::string command = launcher + Quoted(TAVISTRY_SHEET_COMMAND);
     for (const std::string& argument : arguments)
       command += " " + Quoted(argument);
-    command += " >" + Quoted(streams_.file("stdout")) + " 2>" + Quoted(streams_.file("stderr"));
+    command += " <" + Quoted(input) + " >" + Quoted(streams_.file("stdout")) + " 2>" +
+               Quoted(streams_.file("stderr"));
     const int status = std::system(command.c_str());
     CommandResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -375,7 +381,8 @@ TEST_F(SheetCommandTest, PixelDataIsDecodedOnlyWhenDrawn) {
 
   const CommandResult drawn = Command({"-o", output, good, damaged});
   EXPECT_EQ(drawn.exitCode, 1);
-  EXPECT_EQ(drawn.standardError, "tavistry-sheet: " + damaged + ": Read Image (PNG): Read Error\n");
+  EXPECT_EQ(drawn.standardError, "tavistry-sheet: " + damaged +
+                                     ": damaged PNG data (IDAT: invalid window size (libpng))\n");
   EXPECT_FALSE(std::filesystem::exists(output));
 
   std::vector<std::string> tooTall = {"-b", "600", "-m", "40", "-o", output};
@@ -406,6 +413,174 @@ TEST_F(SheetCommandTest, SheetTallerThanJpegAllowsExitsWithTwo) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.standardError.find("65880"), std::string::npos) << run.standardError;
   EXPECT_EQ(folder_.names(), std::vector<std::string>{"square.jpg"});
+}
+
+// The first half of bytes.
+std::vector<std::uint8_t> FirstHalf(std::vector<std::uint8_t> bytes) {
+  bytes.resize(bytes.size() / 2);
+  return bytes;
+}
+
+// A BMP file whose header claims 40000 x 40000 pixels, run-length encoded
+// with nothing but the end of the picture.
+std::vector<std::uint8_t> HugeClaimedBmp() {
+  test::BmpRecipe recipe;
+  recipe.width = 40000;
+  recipe.height = 40000;
+  recipe.bitCount = 8;
+  recipe.compression = test::kBmpRle8;
+  recipe.coloursUsed = 1;
+  recipe.palette = {Rgb{}};
+  recipe.rle = std::vector<std::uint8_t>{0, 1};
+  return test::WriteBmp(recipe);
+}
+
+// The words that start a command without the right to read what its mode
+// forbids: for root, setpriv takes that capability away.
+std::string WithoutOverridingPermissions() {
+  return ::geteuid() == 0 ? "setpriv --inh-caps=-dac_override,-dac_read_search "
+                            "--bounding-set=-dac_override,-dac_read_search "
+                          : "";
+}
+
+// Every picture that cannot be used is one line naming the file and, in
+// plain words, what is wrong with it; nothing is written.
+TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
+  const std::vector<std::uint8_t> png = test::PngFileOf(PatternBitmap(20, 10, 1));
+  const std::vector<std::uint8_t> jpeg = EncodeJpeg(PatternBitmap(20, 10, 2), 90);
+  WriteBytes(folder_.file("empty.jpg"), {});
+  WriteBytes(folder_.file("png.jpg"), png);
+  WriteBytes(folder_.file("cut.jpg"), {jpeg.begin(), jpeg.begin() + 100});
+  WriteBytes(folder_.file("photo.gif"), png);
+  WriteBytes(folder_.file("icon.ico"), test::IconFile(16, 16));
+  WriteBytes(folder_.file("locked.jpg"), jpeg);
+  std::filesystem::permissions(folder_.file("locked.jpg"), std::filesystem::perms::none);
+  std::filesystem::create_directory(folder_.file("folder.png"));
+  WriteBytes(folder_.file("huge.bmp"), HugeClaimedBmp());
+  const std::string output = folder_.file("out.jpg");
+
+  const struct {
+    std::string picture;
+    std::string reason;
+  } cases[] = {
+      {"empty.jpg", "empty file"},
+      {"png.jpg",
+       "not a JPEG file (it starts like a PNG file; the decoder is chosen by the extension)"},
+      {"cut.jpg", "JPEG data ends inside its header"},
+      {"photo.gif", "unsupported picture type .gif (supported: .jpg .jpeg .png .bmp)"},
+      {"icon.ico", "an icon file has no pixels to draw (supported: .jpg .jpeg .png .bmp)"},
+      {"locked.jpg", "cannot read: Permission denied"},
+      {"missing.png", "cannot read: No such file or directory"},
+      {"folder.png", "cannot read: Is a directory"},
+      {"huge.bmp", "out of memory for a 40000 x 40000 picture"},
+  };
+  for (const auto& c : cases) {
+    const std::string picture = folder_.file(c.picture);
+    const CommandResult run =
+        Command({"-o", output, picture}, "/dev/null", WithoutOverridingPermissions());
+    EXPECT_EQ(run.exitCode, 1) << c.picture;
+    EXPECT_EQ(run.standardError, "tavistry-sheet: " + picture + ": " + c.reason + "\n");
+    EXPECT_FALSE(std::filesystem::exists(output));
+  }
+}
+
+// A picture that decodes with damage still makes the sheet, with a warning;
+// --strict turns any warning into a failure that writes nothing.
+TEST_F(SheetCommandTest, DamagedPicturesWarnAndStrictRefusesThem) {
+  const std::string good = Picture("good.bmp", 40, 30, 4);
+  const std::vector<std::uint8_t> png = test::PngFileOf(PatternBitmap(30, 20, 5));
+  std::vector<std::uint8_t> damagedJpeg = EncodeJpeg(PatternBitmap(120, 80, 6), 90);
+  // A restart marker where the scan has none: the entropy data stops there.
+  damagedJpeg.insert(damagedJpeg.begin() + static_cast<std::ptrdiff_t>(damagedJpeg.size() / 2),
+                     {0xFF, 0xD0});
+  WriteBytes(folder_.file("cut.jpg"), FirstHalf(EncodeJpeg(PatternBitmap(120, 80, 6), 90)));
+  WriteBytes(folder_.file("damaged.jpg"), damagedJpeg);
+  WriteBytes(folder_.file("no-end.png"), {png.begin(), png.end() - 12});  // IEND is 12 bytes
+  WriteBytes(folder_.file("cut.bmp"), FirstHalf(BmpFileOf(PatternBitmap(30, 20, 7))));
+  WriteBytes(folder_.file("empty.bmp"), {});
+  const std::string output = folder_.file("out.jpg");
+
+  const struct {
+    std::string picture;
+    std::string warning;
+  } cases[] = {
+      {"cut.jpg", "JPEG data ends early; the picture is incomplete\n"},
+      {"damaged.jpg", "damaged JPEG data, decoded as far as it goes (Corrupt JPEG data: "},
+      {"no-end.png", "PNG file ends early, after its last row (no IEND chunk)\n"},
+      {"cut.bmp", "BMP data ends early; the picture is incomplete\n"},
+      {"empty.bmp", "empty file, nothing to draw\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const std::string picture = folder_.file(c.picture);
+    const std::string warningLine = "tavistry-sheet: " + picture + ": warning: " + c.warning;
+
+    const CommandResult lenient = Command({"-o", output, good, picture});
+    EXPECT_EQ(lenient.exitCode, 0) << lenient.standardError;
+    ExpectStartsWith(lenient.standardError, warningLine);
+    EXPECT_NE(lenient.standardError.find(", quality 85\n"), std::string::npos)
+        << lenient.standardError;
+    EXPECT_TRUE(std::filesystem::remove(output));
+
+    const CommandResult strict = Command({"--strict", "-o", output, good, picture});
+    EXPECT_EQ(strict.exitCode, 1);
+    ExpectStartsWith(strict.standardError, warningLine);
+    EXPECT_NE(strict.standardError.find(
+                  "\ntavistry-sheet: --strict: a picture has warnings; nothing written\n"),
+              std::string::npos)
+        << strict.standardError;
+    EXPECT_FALSE(std::filesystem::exists(output));
+  }
+}
+
+// "-" reads one picture from standard input, its type told by its first bytes,
+// and draws it as the same file named on the command line would be drawn.
+TEST_F(SheetCommandTest, StandardInputIsOnePictureOfAnyType) {
+  const std::string first = Picture("first.bmp", 50, 20, 8);
+  const Bitmap bitmap = PatternBitmap(70, 40, 9);
+  const std::string jpeg = folder_.file("input.jpg");
+  const std::string png = folder_.file("input.png");
+  const std::string bmp = folder_.file("input.bmp");
+  WriteBytes(jpeg, EncodeJpeg(bitmap, 90));
+  WriteBytes(png, test::PngFileOf(bitmap));
+  WriteBytes(bmp, BmpFileOf(bitmap));
+  const std::string output = folder_.file("out.jpg");
+
+  for (const std::string& input : {jpeg, png, bmp}) {
+    SCOPED_TRACE(input);
+    ASSERT_EQ(Command({"-o", "-", first, input}).exitCode, 0);
+    const std::vector<std::uint8_t> named = StandardOutput();
+    const CommandResult piped = Command({"-o", output, first, "-"}, input);
+    ASSERT_EQ(piped.exitCode, 0) << piped.standardError;
+    EXPECT_EQ(ReadBytes(output), named);
+    ASSERT_EQ(Command({"--quiet", "-o", "-", "--", first, "-"}, input).exitCode, 0);
+    EXPECT_EQ(StandardOutput(), named);
+  }
+
+  const std::string gif = folder_.file("input.gif");
+  WriteBytes(gif, {'G', 'I', 'F', '8', '9', 'a', 0, 0});
+  const std::string text = folder_.file("input.txt");
+  WriteBytes(text, {'h', 'e', 'l', 'l', 'o', '\n'});
+  const struct {
+    std::string input;
+    std::string reason;
+  } failures[] = {
+      {gif, "not a JPEG, PNG or BMP picture (it starts like a GIF file)"},
+      {text, "not a JPEG, PNG or BMP picture (its first bytes match no picture type known here)"},
+      {"/dev/null", "empty file"},
+  };
+  std::filesystem::remove(output);
+  for (const auto& c : failures) {
+    const CommandResult run = Command({"-o", output, first, "-"}, c.input);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError, "tavistry-sheet: -: " + c.reason + "\n");
+    EXPECT_FALSE(std::filesystem::exists(output));
+  }
+
+  const CommandResult twice = Command({"-o", output, "-", first, "-"}, jpeg);
+  EXPECT_EQ(twice.exitCode, 2);
+  ExpectStartsWith(twice.standardError, "tavistry-sheet: standard input (-) can be read only once");
+  EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 }  // namespace

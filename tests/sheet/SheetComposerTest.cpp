@@ -87,7 +87,8 @@ TEST_F(SheetComposerTest, FailedSlotMovesLaterPicturesUpAndLeavesWhiteAtTheBotto
   ASSERT_EQ(composed->failures.size(), 1u);
   EXPECT_EQ(composed->failures[0].slotIndex, 1u);
   EXPECT_EQ(composed->failures[0].path, broken.path);
-  EXPECT_FALSE(composed->failures[0].reason.empty());
+  EXPECT_EQ(composed->failures[0].fault.kind, ImagingFailure::WrongFormat);
+  EXPECT_EQ(composed->failures[0].fault.format, PictureFormat::Bmp);
 }
 
 TEST_F(SheetComposerTest, EmptyPictureCountsAsOneMarginAndDrawsNothing) {

@@ -8,12 +8,15 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/decode/BmpRle.h"
 #include "imaging/decode/DecodeBudget.h"
+#include "imaging/decode/PictureSignature.h"
 #include "imaging/decode/RowBatch.h"
 
 namespace tavistry {
@@ -40,11 +43,22 @@ constexpr std::uint64_t kAlwaysAllowedBytes = std::uint64_t{16} << 20;
 constexpr std::uint64_t kPlainBytesPerFileByte = 16;
 constexpr std::uint64_t kRleBytesPerFileByte = 384;
 
-[[noreturn]] void FailInvalid() {
-  throw ImagingError(kInvalidBitmapText);
+[[noreturn]] void Fail(const char* text, ImagingFault fault) {
+  fault.format = PictureFormat::Bmp;
+  throw ImagingError(text, std::move(fault));
+}
+[[noreturn]] void FailInvalid(ImagingFailure kind, std::string detail) {
+  Fail(kInvalidBitmapText, {kind, PictureFormat::Bmp, std::move(detail)});
+}
+[[noreturn]] void FailInvalidHeader(std::string detail) {
+  FailInvalid(ImagingFailure::DamagedHeader, std::move(detail));
 }
 [[noreturn]] void FailStreamRead() {
-  throw ImagingError(kStreamReadErrorText);
+  Fail(kStreamReadErrorText, {ImagingFailure::HeaderEndsEarly, PictureFormat::Bmp});
+}
+
+std::string BitsPerPixelText(int bitCount) {
+  return std::to_string(bitCount) + " bits per pixel";
 }
 
 // Little-endian reads at fixed offsets; running past the end is a stream error.
@@ -81,36 +95,43 @@ void CheckPixelLayout(int bitCount, std::uint32_t compression) {
     case kRgb:
       if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
           bitCount != 32) {
-        FailInvalid();
+        FailInvalidHeader(BitsPerPixelText(bitCount));
       }
       return;
     case kRle8:
       if (bitCount != 8)
-        FailInvalid();
+        FailInvalidHeader("RLE8 with " + BitsPerPixelText(bitCount));
       return;
     case kRle4:
       if (bitCount != 4)
-        FailInvalid();
+        FailInvalidHeader("RLE4 with " + BitsPerPixelText(bitCount));
       return;
     case kBitFields:
       if (bitCount != 16 && bitCount != 32)
-        FailInvalid();
+        FailInvalidHeader("bit fields with " + BitsPerPixelText(bitCount));
       return;
-    default:
-      FailInvalid();
+    default:  // 4 and 5 hold a JPEG or PNG file; the rest are no compression at all
+      FailInvalid(ImagingFailure::Unsupported, "compression " + std::to_string(compression));
   }
 }
 
+// The checks of the file header keep their order: a file too short for it
+// fails as a short read before its first two bytes are looked at.
+void CheckFileHeader(std::span<const std::uint8_t> file) {
+  if (FormatBySignature(file) == PictureFormat::Bmp) {
+    ByteReader(file).take(0, kFileHeaderBytes);
+    return;
+  }
+  Fail(file.size() < kFileHeaderBytes ? kStreamReadErrorText : kInvalidBitmapText,
+       WrongStartFault(file, PictureFormat::Bmp));
+}
+
 BmpLayout ReadLayout(const ByteReader& file) {
-  file.take(0, kFileHeaderBytes);
-  const auto magic = file.take(0, 2);
-  if (magic[0] != 'B' || magic[1] != 'M')
-    FailInvalid();
   const std::uint32_t pixelDataOffset = file.u32(10);
 
   const std::uint32_t headerBytes = file.u32(kFileHeaderBytes);
   if (headerBytes != kCoreHeaderBytes && headerBytes < kInfoHeaderBytes)
-    FailInvalid();
+    FailInvalidHeader("info header of " + std::to_string(headerBytes) + " bytes");
   const auto header = file.take(kFileHeaderBytes, headerBytes);
   const ByteReader info(header);
   const bool core = headerBytes == kCoreHeaderBytes;
@@ -133,12 +154,13 @@ BmpLayout ReadLayout(const ByteReader& file) {
     coloursUsed = info.u32(32);
   }
   if (planes != 1)
-    FailInvalid();
+    FailInvalidHeader(std::to_string(planes) + " planes");
   CheckPixelLayout(layout.bitCount, layout.compression);
   // A picture without pixels is no picture; a negative height means top-down rows.
   if (layout.width <= 0 || storedHeight == 0 ||
       storedHeight == std::numeric_limits<std::int32_t>::min()) {
-    FailInvalid();
+    FailInvalidHeader("size " + std::to_string(layout.width) + " x " +
+                      std::to_string(storedHeight));
   }
   layout.topDown = storedHeight < 0;
   layout.height = static_cast<std::int32_t>(storedHeight < 0 ? -storedHeight : storedHeight);
@@ -185,8 +207,9 @@ void RequireAffordableSize(const BmpLayout& layout, std::size_t fileBytes) {
                                      static_cast<std::uint64_t>(layout.height);
   const std::uint64_t perFileByte =
       IsRle(layout.compression) ? kRleBytesPerFileByte : kPlainBytesPerFileByte;
-  if (pictureBytes > std::max(kAlwaysAllowedBytes, perFileByte * fileBytes))
-    FailInvalid();
+  if (pictureBytes > std::max(kAlwaysAllowedBytes, perFileByte * fileBytes)) {
+    Fail(kInvalidBitmapText, OutOfMemoryFault(layout.width, layout.height));
+  }
 }
 
 std::array<Rgb, 256> FullPalette(const std::vector<Rgb>& table) {
@@ -204,6 +227,14 @@ RowFormat RowFormatFor(const BmpLayout& layout) {
     format.colourTable = layout.colourTable;
   format.channelMasks = layout.masks.value_or(DefaultChannelMasks(format.pixelFormat));
   return format;
+}
+
+// Whether data holds every stored row's pixels (the last row's padding may
+// be missing).
+bool HoldsEveryRow(std::span<const std::uint8_t> data, const BmpLayout& layout) {
+  const std::uint64_t storedRowBytes = PaddedRowBytes(layout.width, layout.bitCount);
+  const std::size_t pixelBytes = RowPixelBytes(layout.width, FormatFor(layout));
+  return storedRowBytes * static_cast<std::uint64_t>(layout.height - 1) + pixelBytes <= data.size();
 }
 
 // The stored rows, top to bottom whatever their order in the file, as far as
@@ -233,8 +264,9 @@ void SendStoredRows(std::span<const std::uint8_t> data, const BmpLayout& layout,
   }
 }
 
-// RLE data expanded row by row into 24 bits, top to bottom.
-void SendRleRows(std::span<const std::uint8_t> data, const BmpLayout& layout, RowSink& sink) {
+// RLE data expanded row by row into 24 bits, top to bottom. Returns false
+// when the data ends before the picture does.
+bool SendRleRows(std::span<const std::uint8_t> data, const BmpLayout& layout, RowSink& sink) {
   const BmpRleKind kind = layout.compression == kRle8 ? BmpRleKind::Rle8 : BmpRleKind::Rle4;
   const std::array<Rgb, 256> palette = FullPalette(layout.colourTable);
   const BmpRleRows rle(data, kind, palette, layout.width, layout.height);
@@ -249,6 +281,7 @@ void SendRleRows(std::span<const std::uint8_t> data, const BmpLayout& layout, Ro
       filled = 0;
     }
   }
+  return !rle.dataEndsEarly();
 }
 
 }  // namespace
@@ -256,29 +289,41 @@ void SendRleRows(std::span<const std::uint8_t> data, const BmpLayout& layout, Ro
 BmpLayout ReadBmpLayout(std::span<const std::uint8_t> file) {
   if (file.empty())
     return BmpLayout();
+  CheckFileHeader(file);
   BmpLayout layout = ReadLayout(ByteReader(file));
   RequireAffordableSize(layout, file.size());
   return layout;
 }
 
-void DecodeBmpRows(std::span<const std::uint8_t> file, const BmpLayout& layout, RowSink& sink) {
+void DecodeBmpRows(std::span<const std::uint8_t> file, const BmpLayout& layout, RowSink& sink,
+                   DecodeReport& report) {
   sink.begin(RowFormatFor(layout));
+  if (file.empty()) {
+    report.add({DecodeWarningKind::NoPixels, PictureFormat::Bmp});
+    return;
+  }
   const auto data = file.subspan(std::min(layout.pixelDataOffset, file.size()));
+  bool complete = true;
   if (IsRle(layout.compression)) {
-    SendRleRows(data, layout, sink);
+    complete = SendRleRows(data, layout, sink);
   } else {
+    complete = HoldsEveryRow(data, layout);
     SendStoredRows(data, layout, sink);
   }
+  if (!complete)
+    report.add({DecodeWarningKind::DataEndsEarly, PictureFormat::Bmp});
 }
 
-Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLayout& layout) {
+Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLayout& layout,
+                 DecodeReport& report) {
   BitmapFromRows bitmap(DecodeBudget(file.size()));
-  DecodeBmpRows(file, layout, bitmap);
+  DecodeBmpRows(file, layout, bitmap, report);
   return bitmap.take();
 }
 
 Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
-  return DecodeBmp(file, ReadBmpLayout(file));
+  DecodeReport ignored;
+  return DecodeBmp(file, ReadBmpLayout(file), ignored);
 }
 
 }  // namespace tavistry

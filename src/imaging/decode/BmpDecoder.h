@@ -13,6 +13,7 @@
 #include "imaging/bitmap/PixelFormat.h"
 #include "imaging/bitmap/Rgb.h"
 #include "imaging/bitmap/RowSink.h"
+#include "imaging/decode/DecodeReport.h"
 
 namespace tavistry {
 
@@ -30,21 +31,25 @@ struct BmpLayout {
 
 // Reads and checks the headers, masks and colour table of file, and that a
 // file of its size may claim that many pixels. A zero-byte file gives a 0 x 0
-// layout. Throws ImagingError with the decoder's error texts.
+// layout. Throws ImagingError with the decoder's error texts; a size the file
+// cannot justify is an OutOfMemory fault with that size.
 BmpLayout ReadBmpLayout(std::span<const std::uint8_t> file);
 
 // Hands the rows of file, which layout describes, to sink, top to bottom
 // whatever their order in the file: 1, 4, 8, 16, 24 or 32 bits per pixel as
 // stored, with the colour table or channel masks, and RLE data expanded to
-// 24 bits. Pixels the data does not reach are zero. Throws what sink throws.
-void DecodeBmpRows(std::span<const std::uint8_t> file, const BmpLayout& layout, RowSink& sink);
+// 24 bits. Pixels the data does not reach are zero, with a DataEndsEarly
+// warning in report; a zero-byte file gives no rows and a NoPixels warning.
+// Throws what sink throws.
+void DecodeBmpRows(std::span<const std::uint8_t> file, const BmpLayout& layout, RowSink& sink,
+                   DecodeReport& report);
 
-// The whole picture into a Bitmap, as DecodeBmpRows reads it. Throws
-// std::bad_alloc beyond the decode budget.
-Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLayout& layout);
+// The whole picture into a Bitmap, as DecodeBmpRows reads it, with its
+// warnings to report. Throws std::bad_alloc beyond the decode budget.
+Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLayout& layout, DecodeReport& report);
 
 // The whole file into a Bitmap, as ReadBmpLayout and DecodeBmp(file, layout)
-// read it; a zero-byte file gives an empty 0 x 0 bitmap.
+// read it, without the warnings; a zero-byte file gives an empty 0 x 0 bitmap.
 Bitmap DecodeBmp(std::span<const std::uint8_t> file);
 
 }  // namespace tavistry

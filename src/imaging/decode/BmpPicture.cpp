@@ -9,12 +9,12 @@ namespace tavistry {
 
 BmpPicture::BmpPicture(FileBytes file) : file_(std::move(file)), layout_(ReadBmpLayout(file_)) {}
 
-Bitmap BmpPicture::pixels() const {
-  return DecodeBmp(file_, layout_);
+Bitmap BmpPicture::pixels(DecodeReport& report) const {
+  return DecodeBmp(file_, layout_, report);
 }
 
-void BmpPicture::streamTo(RowSink& sink) const {
-  DecodeBmpRows(file_, layout_, sink);
+void BmpPicture::streamTo(RowSink& sink, DecodeReport& report) const {
+  DecodeBmpRows(file_, layout_, sink, report);
 }
 
 }  // namespace tavistry

@@ -23,10 +23,10 @@ class BmpPicture {
   std::int32_t height() const noexcept { return layout_.height; }
 
   // The whole picture, decoded now and not kept; within the decode budget.
-  Bitmap pixels() const;
+  Bitmap pixels(DecodeReport& report) const;
 
   // Hands the rows to sink (DecodeBmpRows).
-  void streamTo(RowSink& sink) const;
+  void streamTo(RowSink& sink, DecodeReport& report) const;
 
  private:
   FileBytes file_;

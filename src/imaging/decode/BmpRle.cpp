@@ -17,12 +17,18 @@ constexpr std::uint8_t kDelta = 2;
 
 using Pen = BmpRleRows::Pen;
 
+// Where a walk through one row stopped: at the pen entering another row, or
+// at the end of the picture, by its escape or because the data ran out.
+struct RowWalk {
+  std::optional<Pen> next;
+  bool dataRanOut = false;
+};
+
 // Runs the ops from pen while the pen stays in its row, handing every run and
-// literal to paint(x, count, indexAt). Returns the pen as it enters another
-// row, or nothing when the data ends first.
+// literal to paint(x, count, indexAt).
 template <typename Paint>
-std::optional<Pen> WalkRow(std::span<const std::uint8_t> data, BmpRleKind kind, Pen pen,
-                           Paint&& paint) {
+RowWalk WalkRow(std::span<const std::uint8_t> data, BmpRleKind kind, Pen pen, Paint&& paint) {
+  constexpr RowWalk kDataRanOut{std::nullopt, true};
   const bool rle4 = kind == BmpRleKind::Rle4;
   // The index of pixel i of a run or literal: RLE4 holds two per byte, high nibble first.
   auto nibble = [](std::uint8_t byte, std::int64_t i) -> std::uint8_t {
@@ -41,18 +47,18 @@ std::optional<Pen> WalkRow(std::span<const std::uint8_t> data, BmpRleKind kind, 
       }
       pen.x += count;
     } else if (value == kEndOfLine) {
-      return Pen{at, 0, pen.row + 1};
+      return {Pen{at, 0, pen.row + 1}};
     } else if (value == kEndOfBitmap) {
-      return std::nullopt;
+      return {};
     } else if (value == kDelta) {
       if (data.size() - at < 2)
-        return std::nullopt;
+        return kDataRanOut;
       const std::uint8_t dx = data[at];
       const std::uint8_t dy = data[at + 1];
       at += 2;
       pen.x += dx;
       if (dy > 0)
-        return Pen{at, pen.x, pen.row + dy};
+        return {Pen{at, pen.x, pen.row + dy}};
     } else {
       const std::size_t bytes = rle4 ? (value + 1u) / 2 : value;
       const auto literal = data.subspan(at, std::min(bytes, data.size() - at));
@@ -68,12 +74,12 @@ std::optional<Pen> WalkRow(std::span<const std::uint8_t> data, BmpRleKind kind, 
       }
       pen.x += available;
       if (literal.size() < bytes)
-        return std::nullopt;
+        return kDataRanOut;
       at += bytes + (bytes % 2);  // literals are padded to a 16-bit boundary
       at = std::min(at, data.size());
     }
   }
-  return std::nullopt;
+  return kDataRanOut;
 }
 
 }  // namespace
@@ -82,9 +88,11 @@ BmpRleRows::BmpRleRows(std::span<const std::uint8_t> data, BmpRleKind kind,
                        const std::array<Rgb, 256>& palette, std::int32_t width, std::int32_t height)
     : data_(data), kind_(kind), palette_(palette), width_(width) {
   const auto ignore = [](std::int64_t, std::int64_t, auto&&) {};
-  for (std::optional<Pen> pen = Pen{}; pen && pen->row < height;
-       pen = WalkRow(data_, kind_, *pen, ignore)) {
+  for (std::optional<Pen> pen = Pen{}; pen && pen->row < height;) {
     entries_.push_back(*pen);
+    const RowWalk walk = WalkRow(data_, kind_, *pen, ignore);
+    pen = walk.next;
+    dataEndsEarly_ = walk.dataRanOut;
   }
 }
 

@@ -29,6 +29,10 @@ class BmpRleRows {
   // the data ends.
   void paintRow(std::int32_t streamRow, std::uint8_t* row) const;
 
+  // True when the data runs out before its end-of-picture escape, inside the
+  // picture's rows.
+  bool dataEndsEarly() const noexcept { return dataEndsEarly_; }
+
   // Where the pen stands: the next op's offset in the data, the column (64-bit,
   // as runs and deltas can push it far past the edge) and the stream row.
   struct Pen {
@@ -43,6 +47,7 @@ class BmpRleRows {
   const std::array<Rgb, 256>& palette_;
   std::int32_t width_;
   std::vector<Pen> entries_;  // the pen as it enters each row it enters, by row
+  bool dataEndsEarly_ = false;
 };
 
 }  // namespace tavistry

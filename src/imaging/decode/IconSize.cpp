@@ -4,6 +4,7 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/decode/LittleEndian.h"
+#include "imaging/decode/PictureSignature.h"
 
 namespace tavistry {
 namespace {
@@ -18,12 +19,21 @@ std::int32_t SideOf(std::uint8_t stored) {
   return stored == 0 ? kSideOfZero : stored;
 }
 
+// The fault of a file that is no icon directory, from the first check it fails.
+ImagingFault FaultOf(std::span<const std::uint8_t> file) {
+  if (FormatBySignature(file) != PictureFormat::Icon)
+    return WrongStartFault(file, PictureFormat::Icon);
+  if (file.size() < kDirectoryHeaderBytes + kEntryBytes)
+    return {ImagingFailure::HeaderEndsEarly, PictureFormat::Icon};
+  return {ImagingFailure::DamagedHeader, PictureFormat::Icon, "no images"};
+}
+
 }  // namespace
 
 PictureSize ReadIconSize(std::span<const std::uint8_t> file) {
   if (file.size() < kDirectoryHeaderBytes + kEntryBytes || ReadU16(file, 0) != 0 ||
       ReadU16(file, 2) != kIconType || ReadU16(file, 4) == 0) {
-    throw ImagingError("アイコンイメージが不正です");
+    throw ImagingError("アイコンイメージが不正です", FaultOf(file));
   }
   const std::size_t entry = kDirectoryHeaderBytes;
   return {SideOf(file[entry]), SideOf(file[entry + 1])};

@@ -156,19 +156,27 @@ std::int32_t ScaledSide(std::int32_t side, JpegScale scale) {
   return static_cast<std::int32_t>((std::int64_t{side} + n - 1) / n);
 }
 
-void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink) {
+void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink,
+                    DecodeReport& report) {
   JpegDecompressor jpeg;
   const OutputKind kind = PrepareDecode(jpeg, file, scale);
   SendDecodedRows(jpeg, kind, sink);
+  jpeg.reportWarnings(report);
 }
 
-Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
+Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale, DecodeReport& report) {
   JpegDecompressor jpeg;
   const OutputKind kind = PrepareDecode(jpeg, file, scale);
   CheckOutputBudget(jpeg, BitsPerPixel(OutputFormatOf(kind)) / 8);  // before libjpeg allocates
   BitmapFromRows bitmap;
   SendDecodedRows(jpeg, kind, bitmap);
+  jpeg.reportWarnings(report);
   return bitmap.take();
+}
+
+Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
+  DecodeReport ignored;
+  return DecodeJpeg(file, scale, ignored);
 }
 
 }  // namespace tavistry

@@ -7,6 +7,7 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
+#include "imaging/decode/DecodeReport.h"
 #include "imaging/decode/JpegScale.h"
 
 namespace tavistry {
@@ -20,7 +21,8 @@ struct JpegHeader {
 };
 
 // Throws ImagingError "JPEG エラー #%d" when libjpeg rejects the header (a
-// zero-byte file included: libjpeg's empty-input error).
+// zero-byte file included: libjpeg's empty-input error), its fault telling why
+// (JpegFaultOf).
 JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file);
 
 // The size of one side decoded at scale: ceil(side / n), as libjpeg computes it.
@@ -31,12 +33,17 @@ std::int32_t ScaledSide(std::int32_t side, JpegScale scale);
 // Floyd-Steinberg) with the quantiser's gray table; four-component files
 // (CMYK, YCCK) are converted to red, green and blue; every other file gives
 // 24-bit blue, green, red. A file that is cut short decodes as far as libjpeg
-// gets. Throws ImagingError "JPEG エラー #%d" for what libjpeg rejects, and
+// gets; that and libjpeg's other warnings about damaged data go to report.
+// Throws ImagingError "JPEG エラー #%d" for what libjpeg rejects, and
 // whatever sink throws.
-void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink);
+void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink,
+                    DecodeReport& report);
 
 // The same decode into a whole Bitmap. Throws what DecodeJpegRows throws, and
 // std::bad_alloc when the pixels would not fit the decode budget or memory.
+Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale, DecodeReport& report);
+
+// The same decode, without the warnings.
 Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale);
 
 }  // namespace tavistry

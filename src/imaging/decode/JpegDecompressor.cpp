@@ -13,7 +13,7 @@ JpegDecompressor::JpegDecompressor() {
   info_.err = ArmJpegErrorTrap(trap_);
   if (!CallLibjpeg(trap_, [this] { jpeg_create_decompress(&info_); })) {
     jpeg_destroy_decompress(&info_);
-    throwLibjpegError();
+    throwLibjpegError(JpegStep::Pixels);
   }
 }
 
@@ -22,6 +22,7 @@ JpegDecompressor::~JpegDecompressor() {
 }
 
 void JpegDecompressor::readHeader(std::span<const std::uint8_t> file) {
+  file_ = file;
   // libjpeg allocates whole-image coefficient buffers for progressive and
   // multi-scan files (two bytes per sample, whatever the output scale). Past
   // its limit it fails the file (there is no backing store) instead of letting
@@ -34,17 +35,18 @@ void JpegDecompressor::readHeader(std::span<const std::uint8_t> file) {
     jpeg_read_header(&info_, TRUE);
   });
   if (!read)
-    throwLibjpegError();
+    throwLibjpegError(JpegStep::Header);
 }
 
 void JpegDecompressor::calculateOutputDimensions() {
   if (!CallLibjpeg(trap_, [this] { jpeg_calc_output_dimensions(&info_); }))
-    throwLibjpegError();
+    throwLibjpegError(JpegStep::Header);
 }
 
 void JpegDecompressor::startDecompress() {
+  // A progressive file is read whole here.
   if (!CallLibjpeg(trap_, [this] { jpeg_start_decompress(&info_); }))
-    throwLibjpegError();
+    throwLibjpegError(JpegStep::Pixels);
 }
 
 JDIMENSION JpegDecompressor::readScanlines(JSAMPARRAY rows, JDIMENSION maxLines) {
@@ -53,12 +55,16 @@ JDIMENSION JpegDecompressor::readScanlines(JSAMPARRAY rows, JDIMENSION maxLines)
     linesRead = jpeg_read_scanlines(&info_, rows, maxLines);
   });
   if (!read)
-    throwLibjpegError();
+    throwLibjpegError(JpegStep::Pixels);
   return linesRead;
 }
 
-void JpegDecompressor::throwLibjpegError() const {
-  ThrowJpegError(trap_.manager.msg_code);
+void JpegDecompressor::reportWarnings(DecodeReport& report) const {
+  ReportJpegWarnings(trap_, report);
+}
+
+void JpegDecompressor::throwLibjpegError(JpegStep step) const {
+  ThrowJpegError(trap_.manager.msg_code, JpegFaultOf(trap_, step, file_, info_));
 }
 
 }  // namespace tavistry

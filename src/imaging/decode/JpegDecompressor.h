@@ -7,6 +7,8 @@
 #include <span>
 
 #include "imaging/codec/LibjpegBoundary.h"
+#include "imaging/decode/DecodeReport.h"
+#include "imaging/decode/JpegMessages.h"
 
 namespace tavistry {
 
@@ -28,7 +30,8 @@ class JpegDecompressor {
   std::uint64_t budget() const noexcept { return budget_; }
 
   // Each call throws ImagingError "JPEG エラー #%d" with libjpeg's message
-  // number when libjpeg rejects the data. Warnings are ignored.
+  // number when libjpeg rejects the data, its fault telling the kind
+  // (JpegFaultOf). Warnings about damaged data are counted (reportWarnings).
 
   // Reads the header of file, which must outlive the decompressor, and sets
   // the budget. A file that is cut short reads as if it ended with an
@@ -40,12 +43,16 @@ class JpegDecompressor {
   // Decodes up to maxLines output rows into rows; returns how many it wrote.
   JDIMENSION readScanlines(JSAMPARRAY rows, JDIMENSION maxLines);
 
+  // Adds the damaged-data warnings libjpeg gave so far to report.
+  void reportWarnings(DecodeReport& report) const;
+
  private:
-  [[noreturn]] void throwLibjpegError() const;
+  [[noreturn]] void throwLibjpegError(JpegStep step) const;
 
   jpeg_decompress_struct info_{};
   JpegErrorTrap trap_{};
   std::uint64_t budget_ = 0;
+  std::span<const std::uint8_t> file_;
 };
 
 }  // namespace tavistry

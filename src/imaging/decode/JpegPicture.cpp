@@ -38,17 +38,17 @@ void JpegPicture::setScale(JpegScale scale) noexcept {
   decoded_.reset();
 }
 
-void JpegPicture::streamTo(RowSink& sink) const {
+void JpegPicture::streamTo(RowSink& sink, DecodeReport& report) const {
   if (decoded_) {
     SendRows(*decoded_, sink);
   } else {
-    DecodeJpegRows(file_, scale_, sink);
+    DecodeJpegRows(file_, scale_, sink, report);
   }
 }
 
-const Bitmap& JpegPicture::pixels() {
+const Bitmap& JpegPicture::pixels(DecodeReport& report) {
   if (!decoded_)
-    decoded_ = DecodeJpeg(file_, scale_);
+    decoded_ = DecodeJpeg(file_, scale_, report);
   return *decoded_;
 }
 

@@ -7,6 +7,7 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
+#include "imaging/decode/DecodeReport.h"
 #include "imaging/decode/JpegDecoder.h"
 #include "imaging/decode/JpegScale.h"
 #include "imaging/io/FileContents.h"
@@ -31,13 +32,14 @@ class JpegPicture {
   void setScale(JpegScale scale) noexcept;
 
   // The pixels at the current scale, decoded on the first call after a scale
-  // change and kept. Throws what DecodeJpeg throws.
-  const Bitmap& pixels();
+  // change and kept; that decode's warnings go to report. Throws what
+  // DecodeJpeg throws.
+  const Bitmap& pixels(DecodeReport& report);
 
   // Hands the rows at the current scale to sink: the kept pixels when there
-  // are any, else straight from the decoder, keeping nothing. Throws what
-  // DecodeJpegRows throws.
-  void streamTo(RowSink& sink) const;
+  // are any, else straight from the decoder, keeping nothing, with the
+  // decode's warnings to report. Throws what DecodeJpegRows throws.
+  void streamTo(RowSink& sink, DecodeReport& report) const;
 
  private:
   std::int32_t scaledSide(std::int32_t side) const;

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "imaging/ImagingError.h"
 #include "imaging/decode/LittleEndian.h"
+#include "imaging/decode/PictureSignature.h"
 
 namespace tavistry {
 namespace {
@@ -28,8 +30,12 @@ constexpr std::uint32_t kEmfHeaderRecord = 1;
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::size_t kEmfHeaderBytes = 88;
 
-[[noreturn]] void ThrowInvalidMetafile() {
-  throw ImagingError("メタファイルが不正です");
+[[noreturn]] void ThrowInvalidMetafile(ImagingFault fault) {
+  throw ImagingError("メタファイルが不正です", std::move(fault));
+}
+
+ImagingFault HeaderEndsEarly(PictureFormat format) {
+  return {ImagingFailure::HeaderEndsEarly, format};
 }
 
 // extent units at unitsPerInch, as pixels at 96 per inch, rounded to nearest.
@@ -42,24 +48,24 @@ std::int32_t ToPixels(std::int64_t extent, std::int64_t unitsPerInch) {
 
 PictureSize PlaceableSize(std::span<const std::uint8_t> file) {
   if (file.size() < kPlaceableHeaderBytes)
-    ThrowInvalidMetafile();
+    ThrowInvalidMetafile(HeaderEndsEarly(PictureFormat::Wmf));
   const std::int64_t left = ReadI16(file, 6), top = ReadI16(file, 8);
   const std::int64_t right = ReadI16(file, 10), bottom = ReadI16(file, 12);
   const std::uint16_t unitsPerInch = ReadU16(file, 14);
-  if (unitsPerInch == 0)
-    ThrowInvalidMetafile();
+  if (unitsPerInch == 0) {
+    ThrowInvalidMetafile({ImagingFailure::DamagedHeader, PictureFormat::Wmf, "0 units per inch"});
+  }
   return {ToPixels(right - left, unitsPerInch), ToPixels(bottom - top, unitsPerInch)};
 }
 
 // Walks the records after the standard header up to the end record or the
 // end of the data, whichever comes first; every step is bounded by the file.
 PictureSize StandardSize(std::span<const std::uint8_t> file) {
-  if (file.size() < kStandardHeaderBytes || ReadU16(file, 2) != kStandardHeaderWords) {
-    ThrowInvalidMetafile();
-  }
-  const std::uint16_t type = ReadU16(file, 0);
-  if (type != 1 && type != 2)
-    ThrowInvalidMetafile();  // in memory or on disk
+  const bool isStandardHeader = file.size() >= kStandardHeaderBytes &&
+                                ReadU16(file, 2) == kStandardHeaderWords &&
+                                (ReadU16(file, 0) == 1 || ReadU16(file, 0) == 2);  // memory, disk
+  if (!isStandardHeader)
+    ThrowInvalidMetafile(WrongStartFault(file, PictureFormat::Wmf));
   std::size_t offset = kStandardHeaderBytes;
   while (file.size() - offset >= kRecordHeaderBytes) {
     const std::uint64_t recordBytes = std::uint64_t{ReadU32(file, offset)} * 2;
@@ -90,7 +96,9 @@ PictureSize ReadWmfSize(std::span<const std::uint8_t> file) {
 PictureSize ReadEmfSize(std::span<const std::uint8_t> file) {
   if (file.size() < kEmfHeaderBytes || ReadU32(file, 0) != kEmfHeaderRecord ||
       ReadU32(file, 40) != kEmfSignature) {
-    ThrowInvalidMetafile();
+    ThrowInvalidMetafile(FormatBySignature(file) == PictureFormat::Emf
+                             ? HeaderEndsEarly(PictureFormat::Emf)
+                             : WrongStartFault(file, PictureFormat::Emf));
   }
   // rclFrame: left, top, right, bottom in hundredths of a millimetre.
   const std::int64_t left = ReadI32(file, 24), top = ReadI32(file, 28);

@@ -14,6 +14,7 @@
 #include "imaging/decode/IconSize.h"
 #include "imaging/decode/JpegPicture.h"
 #include "imaging/decode/MetafileSize.h"
+#include "imaging/decode/PictureSignature.h"
 #include "imaging/decode/PngPicture.h"
 #include "imaging/io/FileContents.h"
 #include "imaging/io/FileExtension.h"
@@ -26,6 +27,7 @@ namespace {
 struct SizeOnlyPicture {
   PictureSize size;
   const char* className;
+  PictureFormat format;
 };
 
 using Kind = std::variant<JpegPicture, PngPicture, BmpPicture, SizeOnlyPicture>;
@@ -35,7 +37,8 @@ constexpr std::string_view kBitmapClassName = "TBitmap";
 
 [[noreturn]] void ThrowCannotCopy(const SizeOnlyPicture& picture) {
   throw ImagingError(std::string(picture.className) + " を " + std::string(kBitmapClassName) +
-                     " に代入することはできません");
+                         " に代入することはできません",
+                     {ImagingFailure::NoPixels, picture.format});
 }
 
 }  // namespace
@@ -59,25 +62,25 @@ class Picture::Content {
         kind_);
   }
 
-  void copyTo(Bitmap& destination) {
+  void copyTo(Bitmap& destination, DecodeReport& report) {
     std::visit(
-        [&destination](auto& picture) {
+        [&destination, &report](auto& picture) {
           if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
             ThrowCannotCopy(picture);
           } else {
-            destination = picture.pixels();
+            destination = picture.pixels(report);
           }
         },
         kind_);
   }
 
-  void streamTo(RowSink& sink) const {
+  void streamTo(RowSink& sink, DecodeReport& report) const {
     std::visit(
-        [&sink](const auto& picture) {
+        [&sink, &report](const auto& picture) {
           if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
             ThrowCannotCopy(picture);
           } else {
-            picture.streamTo(sink);
+            picture.streamTo(sink, report);
           }
         },
         kind_);
@@ -88,6 +91,27 @@ class Picture::Content {
 };
 
 namespace {
+
+// The picture of format held in file, its header read. format is one of the
+// kinds a Picture holds.
+Kind KindOf(PictureFormat format, FileBytes file) {
+  switch (format) {
+    case PictureFormat::Jpeg:
+      return JpegPicture(std::move(file));
+    case PictureFormat::Png:
+      return PngPicture(std::move(file));
+    case PictureFormat::Bmp:
+      return BmpPicture(std::move(file));
+    case PictureFormat::Icon:
+      return SizeOnlyPicture{ReadIconSize(file), "TIcon", format};
+    case PictureFormat::Wmf:
+      return SizeOnlyPicture{ReadWmfSize(file), "TMetafile", format};
+    case PictureFormat::Emf:
+      return SizeOnlyPicture{ReadEmfSize(file), "TMetafile", format};
+    default:
+      throw AssertionFailure();
+  }
+}
 
 // Decodes the file by the kind its extension names. The extension is checked
 // before the file is opened, so an unknown kind fails even for a missing file.
@@ -102,21 +126,34 @@ Kind LoadKind(const std::string& path) {
     return false;
   };
   if (!isOneOf({"bmp", "jpeg", "jpg", "png", "ico", "wmf", "emf"})) {
-    throw ImagingError("拡張子 ." + written + " の画像形式は処理できません");
+    throw ImagingError("拡張子 ." + written + " の画像形式は処理できません",
+                       {ImagingFailure::UnsupportedType, PictureFormat::Unknown, written});
   }
 
   FileBytes file = ReadFileContents(path);
   if (isOneOf({"jpeg", "jpg"}))
-    return JpegPicture(std::move(file));
+    return KindOf(PictureFormat::Jpeg, std::move(file));
   if (extension == "png")
-    return PngPicture(std::move(file));
+    return KindOf(PictureFormat::Png, std::move(file));
   if (extension == "bmp")
-    return BmpPicture(std::move(file));
+    return KindOf(PictureFormat::Bmp, std::move(file));
   if (extension == "ico")
-    return SizeOnlyPicture{ReadIconSize(file), "TIcon"};
+    return KindOf(PictureFormat::Icon, std::move(file));
   if (extension == "wmf")
-    return SizeOnlyPicture{ReadWmfSize(file), "TMetafile"};
-  return SizeOnlyPicture{ReadEmfSize(file), "TMetafile"};
+    return KindOf(PictureFormat::Wmf, std::move(file));
+  return KindOf(PictureFormat::Emf, std::move(file));
+}
+
+// Data without a name: its first bytes tell a JPEG, PNG or BMP picture, the
+// kinds with pixels; anything else fails with what it looks like.
+Kind KindByContent(FileBytes file) {
+  const PictureFormat format = FormatBySignature(file);
+  if (format == PictureFormat::Jpeg || format == PictureFormat::Png ||
+      format == PictureFormat::Bmp) {
+    return KindOf(format, std::move(file));
+  }
+  throw ImagingError("picture type not recognised from its first bytes",
+                     WrongStartFault(file, PictureFormat::Unknown));
 }
 
 }  // namespace
@@ -128,6 +165,12 @@ Picture& Picture::operator=(Picture&&) noexcept = default;
 
 void Picture::loadFromFile(const std::string& path) {
   content_ = std::make_unique<Content>(LoadKind(path));
+  warnings_ = DecodeReport();
+}
+
+void Picture::loadFromMemory(std::span<const std::uint8_t> bytes) {
+  content_ = std::make_unique<Content>(KindByContent(FileBytes(bytes.begin(), bytes.end())));
+  warnings_ = DecodeReport();
 }
 
 std::int32_t Picture::width() const {
@@ -156,15 +199,15 @@ void Picture::copyTo(Bitmap& destination) {
     destination = Bitmap();  // an empty picture copies as an empty bitmap
     return;
   }
-  content_->copyTo(destination);
+  content_->copyTo(destination, warnings_);
 }
 
-void Picture::streamTo(RowSink& sink) const {
+void Picture::streamTo(RowSink& sink) {
   if (!content_) {
     SendRows(Bitmap(), sink);  // an empty picture streams as an empty bitmap
     return;
   }
-  content_->streamTo(sink);
+  content_->streamTo(sink, warnings_);
 }
 
 }  // namespace tavistry

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
+#include "imaging/decode/DecodeReport.h"
 #include "imaging/decode/JpegScale.h"
 
 namespace tavistry {
@@ -24,9 +26,15 @@ class Picture {
   Picture& operator=(const Picture&) = delete;
 
   // Loads the file (a UTF-8 path): reads it whole and checks its header. On
-  // failure throws ImagingError (or std::bad_alloc) and keeps the previous
-  // content.
+  // failure throws ImagingError (its fault telling why) or std::bad_alloc,
+  // and keeps the previous content and warnings.
   void loadFromFile(const std::string& path);
+
+  // Loads a picture held in memory (read from standard input, say), its kind
+  // told by its first bytes: JPEG, PNG or BMP. The bytes are copied. Fails as
+  // loadFromFile does; data of any other kind fails with a WrongFormat fault
+  // of unknown format that says what it starts like (EmptyFile for no bytes).
+  void loadFromMemory(std::span<const std::uint8_t> bytes);
 
   // The reported size; for a JPEG at a reduced scale ceil(size / n). May throw
   // for a zero-byte JPEG at a reduced scale.
@@ -40,18 +48,24 @@ class Picture {
 
   // Copies the picture into destination: size, pixels, colour table and
   // transparency key. The pixels are decoded here (a JPEG at most once per
-  // scale). Throws ImagingError for damaged data and for pictures that have no
-  // pixels to give (icons, metafiles), std::bad_alloc.
+  // scale); the damage the decode went past is added to warnings(). Throws
+  // ImagingError for damaged data and for pictures that have no pixels to
+  // give (icons, metafiles), std::bad_alloc.
   void copyTo(Bitmap& destination);
 
   // Hands the rows that copyTo would give, top to bottom, to sink, decoding
-  // them as they go and keeping none. Throws what copyTo throws, and what sink
-  // throws.
-  void streamTo(RowSink& sink) const;
+  // them as they go and keeping none; the damage goes to warnings() as
+  // copyTo's does. Throws what copyTo throws, and what sink throws.
+  void streamTo(RowSink& sink);
+
+  // The damage that this picture's decodes since its load went past, each
+  // kind once with how often it was met. The window ignores it.
+  const DecodeReport& warnings() const noexcept { return warnings_; }
 
  private:
   class Content;
   std::unique_ptr<Content> content_;
+  DecodeReport warnings_;
 };
 
 }  // namespace tavistry

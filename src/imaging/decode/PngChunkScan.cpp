@@ -6,8 +6,11 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "imaging/ImagingError.h"
+#include "imaging/decode/PictureSignature.h"
 #include "imaging/decode/PngErrorTexts.h"
 
 namespace tavistry {
@@ -24,8 +27,25 @@ std::uint32_t ReadBigEndian32(const std::uint8_t* bytes) {
          (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
-[[noreturn]] void Fail(const char* text) {
-  throw ImagingError(text);
+[[noreturn]] void Fail(const char* text, ImagingFault fault) {
+  fault.format = PictureFormat::Png;
+  throw ImagingError(text, std::move(fault));
+}
+
+[[noreturn]] void Fail(const char* text, ImagingFailure kind, std::string detail = {}) {
+  Fail(text, {kind, PictureFormat::Png, std::move(detail)});
+}
+
+[[noreturn]] void FailHeader(const char* text, std::string detail) {
+  Fail(text, ImagingFailure::DamagedHeader, std::move(detail));
+}
+
+std::string Numbered(const char* field, unsigned value) {
+  return std::string(field) + " " + std::to_string(value);
+}
+
+std::string DepthForType(const PngHeader& header) {
+  return Numbered("bit depth", header.bitDepth) + Numbered(" for colour type", header.colourType);
 }
 
 bool IsOneOf(std::uint8_t value, std::initializer_list<std::uint8_t> allowed) {
@@ -50,21 +70,21 @@ void CheckBitDepth(const PngHeader& header) {
   switch (header.colourType) {
     case 0:
       if (!IsOneOf(depth, {1, 2, 4, 8, 16}))
-        Fail(png_error_text::kGrayBitDepth);
+        FailHeader(png_error_text::kGrayBitDepth, DepthForType(header));
       break;
     case 4:
       if (depth < 8)
-        Fail(png_error_text::kGrayAlphaBitDepth);
+        FailHeader(png_error_text::kGrayAlphaBitDepth, DepthForType(header));
       if (!IsOneOf(depth, {8, 16}))
-        Fail(png_error_text::kBitDepth);
+        FailHeader(png_error_text::kBitDepth, DepthForType(header));
       break;
     case 3:
       if (!IsOneOf(depth, {1, 2, 4, 8}))
-        Fail(png_error_text::kBitDepth);
+        FailHeader(png_error_text::kBitDepth, DepthForType(header));
       break;
     default:  // 2 and 6, colour with or without alpha
       if (!IsOneOf(depth, {8, 16}))
-        Fail(png_error_text::kBitDepth);
+        FailHeader(png_error_text::kBitDepth, DepthForType(header));
       break;
   }
 }
@@ -73,18 +93,21 @@ void CheckBitDepth(const PngHeader& header) {
 // reports the same one.
 void CheckHeader(const PngHeader& header) {
   if (!IsOneOf(header.colourType, {0, 2, 3, 4, 6}))
-    Fail(png_error_text::kColourType);
+    FailHeader(png_error_text::kColourType, Numbered("colour type", header.colourType));
   // Method 1 of compression and filtering is accepted and read as method 0.
-  if (header.compressionMethod > 1)
-    Fail(png_error_text::kCompression);
+  if (header.compressionMethod > 1) {
+    FailHeader(png_error_text::kCompression,
+               Numbered("compression method", header.compressionMethod));
+  }
   if (header.filterMethod > 1)
-    Fail(png_error_text::kFilter);
+    FailHeader(png_error_text::kFilter, Numbered("filter method", header.filterMethod));
   if (header.interlaceMethod > 1)
-    Fail(png_error_text::kInterlace);
+    FailHeader(png_error_text::kInterlace, Numbered("interlace method", header.interlaceMethod));
   CheckBitDepth(header);
   if (header.width == 0 || header.height == 0 || header.width > kLargestDimension ||
       header.height > kLargestDimension) {
-    Fail(png_error_text::kReadError);
+    FailHeader(png_error_text::kReadError,
+               "size " + std::to_string(header.width) + " x " + std::to_string(header.height));
   }
 }
 
@@ -105,7 +128,7 @@ bool KeptForPixels(std::uint32_t type, const PngHeader& header) {
 PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
   if (file.size() < kSignature.size() ||
       std::memcmp(file.data(), kSignature.data(), kSignature.size()) != 0) {
-    Fail(png_error_text::kNotPng);
+    Fail(png_error_text::kNotPng, WrongStartFault(file, PictureFormat::Png));
   }
   PngChunkScan scan;
   scan.fileBytes = file.size();
@@ -119,20 +142,23 @@ PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
     const std::size_t payloadBytes = std::min<std::size_t>(length, file.size() - payloadStart);
     const auto payload = file.subspan(payloadStart, payloadBytes);
 
-    if (type == kPngIend)
+    if (type == kPngIend) {
+      scan.reachedEnd = true;
       break;
+    }
     if (type == kPngIhdr) {
       if (haveHeader)
-        Fail(png_error_text::kTwoHeaders);
-      if (length != kHeaderPayloadBytes || payloadBytes != length) {
-        Fail(png_error_text::kReadError);
-      }
+        FailHeader(png_error_text::kTwoHeaders, "two IHDR chunks");
+      if (payloadBytes < length && length == kHeaderPayloadBytes)
+        Fail(png_error_text::kReadError, ImagingFailure::HeaderEndsEarly);
+      if (length != kHeaderPayloadBytes)
+        FailHeader(png_error_text::kReadError, Numbered("IHDR chunk of", length) + " bytes");
       scan.header = ParseHeader(payload);
       CheckHeader(scan.header);
       haveHeader = true;
     } else if (type == kPngPlte || type == kPngTrns || type == kPngIdat) {
       if (!haveHeader)
-        Fail(png_error_text::kReadError);
+        FailHeader(png_error_text::kReadError, "no IHDR chunk first");
       if (KeptForPixels(type, scan.header))
         scan.pixelChunks.push_back({type, payload});
       if (type == kPngIdat)
@@ -143,8 +169,12 @@ PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
     offset = payloadStart + payloadBytes +
              std::min(kChunkCrcBytes, file.size() - payloadStart - payloadBytes);
   }
-  if (!haveHeader || scan.imageDataBytes == 0)
-    Fail(png_error_text::kReadError);
+  if (!haveHeader || scan.imageDataBytes == 0) {
+    if (!scan.reachedEnd)
+      Fail(png_error_text::kReadError,
+           haveHeader ? ImagingFailure::DataEndsEarly : ImagingFailure::HeaderEndsEarly);
+    FailHeader(png_error_text::kReadError, haveHeader ? "no IDAT chunk" : "no IHDR chunk");
+  }
   return scan;
 }
 

@@ -32,6 +32,7 @@ struct PngChunkScan {
   std::vector<PngChunk> pixelChunks;  // PLTE, tRNS and IDAT, in file order
   std::uint64_t imageDataBytes = 0;   // the IDAT payloads' total size
   std::uint64_t fileBytes = 0;        // the whole file's size
+  bool reachedEnd = false;            // false when the data ends before IEND
 };
 
 inline constexpr std::uint32_t PngChunkType(const char (&name)[5]) {
@@ -50,7 +51,9 @@ inline constexpr std::uint32_t kPngIend = PngChunkType("IEND");
 // Reads chunks in file order up to IEND or the end of the data. Throws
 // ImagingError with the header texts ("PNG LoadStream: Not PNG Format",
 // "Read Header(PNG): ...") or, for any other fault of the chunk list,
-// "Read Image (PNG): Read Error". Checksums are not looked at.
+// "Read Image (PNG): Read Error"; its fault names the field at fault, or
+// tells that the data ends inside the header or before any image data.
+// Checksums are not looked at.
 PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file);
 
 }  // namespace tavistry

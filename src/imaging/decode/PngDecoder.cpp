@@ -10,6 +10,8 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/ImagingError.h"
@@ -35,8 +37,13 @@ constexpr std::uint64_t kDeflateSlackBytes = 1032;
 // Only PLTE, tRNS and slices of IDAT are ever buffered by libpng here.
 constexpr png_alloc_size_t kLargestBufferedChunk = 1 << 20;
 
-[[noreturn]] void FailRead() {
-  throw ImagingError(png_error_text::kReadError);
+[[noreturn]] void FailRead(ImagingFailure kind, std::string detail) {
+  throw ImagingError(png_error_text::kReadError, {kind, PictureFormat::Png, std::move(detail)});
+}
+
+// A file cut short fails for want of data, whatever libpng then says.
+ImagingFailure DataFailure(const PngChunkScan& scan) {
+  return scan.reachedEnd ? ImagingFailure::DamagedData : ImagingFailure::DataEndsEarly;
 }
 
 // --- The byte stream libpng reads: the chunks we kept, re-framed ---------------
@@ -134,11 +141,12 @@ void ConfigureReader(png_structp png) {
   png_set_benign_errors(png, 1);
 }
 
-// Owns libpng's read and info structures.
+// Owns libpng's read and info structures; libpng's error message goes to
+// message, which must outlive the reader.
 class LibpngReader {
  public:
-  explicit LibpngReader(PngFeed& feed) {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpBackFromLibpng,
+  LibpngReader(PngFeed& feed, LibpngErrorMessage& message) {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, JumpBackFromLibpng,
                                   IgnoreLibpngWarning);
     if (png_ == nullptr)
       throw std::bad_alloc();
@@ -298,8 +306,10 @@ std::uint64_t StoredPixelBytes(const PngHeader& header) {
 void RequirePlausibleImageData(const PngChunkScan& scan) {
   const std::uint64_t mostInflated =
       scan.imageDataBytes * kDeflateMaxExpansion + kDeflateSlackBytes;
-  if (StoredPixelBytes(scan.header) > mostInflated)
-    FailRead();
+  if (StoredPixelBytes(scan.header) > mostInflated) {
+    FailRead(DataFailure(scan), "too little image data for " + std::to_string(scan.header.width) +
+                                    " x " + std::to_string(scan.header.height) + " pixels");
+  }
 }
 
 // libpng packs 2-bit samples four to a byte; we hold them two to a byte. The
@@ -324,13 +334,17 @@ void Widen2BitRowTo4Bits(std::uint8_t* row, std::int32_t width) {
 class PngRowReader {
  public:
   explicit PngRowReader(const PngChunkScan& scan)
-      : header_(scan.header), budget_(DecodeBudget(scan.fileBytes)), feed_(scan), reader_(feed_) {
+      : header_(scan.header),
+        budget_(DecodeBudget(scan.fileBytes)),
+        pixelFailure_(DataFailure(scan)),
+        feed_(scan),
+        reader_(feed_, message_) {
     png_structp png = reader_.png();
     png_infop info = reader_.info();
     // Everything that may longjmp runs in the lambdas below, which hold no
     // objects with destructors.
     if (!CallLibpng(png, [png, info] { png_read_info(png, info); }))
-      FailRead();
+      failIn(ImagingFailure::DamagedHeader);
     traits_ = ReadTraits(png, info, header_);
     const PngTraits& traits = traits_;
     std::size_t rowBytes = 0;
@@ -340,7 +354,7 @@ class PngRowReader {
       rowBytes = png_get_rowbytes(png, info);
     });
     if (!updated)
-      FailRead();
+      failIn(ImagingFailure::DamagedHeader);
     format_.width = static_cast<std::int32_t>(header_.width);
     format_.height = static_cast<std::int32_t>(header_.height);
     format_.pixelFormat = FormatFor(traits_.colourType, traits_.bitDepth);
@@ -369,7 +383,7 @@ class PngRowReader {
     png_structp png = reader_.png();
     const auto rowCount = static_cast<png_uint_32>(count);
     if (!CallLibpng(png, [png, rows, rowCount] { png_read_rows(png, rows, nullptr, rowCount); }))
-      FailRead();
+      failIn(pixelFailure_);
     if (traits_.bitDepth == 2) {
       for (std::size_t i = 0; i < count; ++i)
         Widen2BitRowTo4Bits(rows[i], format_.width);
@@ -392,7 +406,7 @@ class PngRowReader {
       rows[static_cast<std::size_t>(y)] = bitmap.row(y);
     png_structp png = reader_.png();
     if (!CallLibpng(png, [png, &rows] { png_read_image(png, rows.data()); }))
-      FailRead();
+      failIn(pixelFailure_);
     if (traits_.bitDepth == 2) {
       for (std::int32_t y = 0; y < bitmap.height(); ++y)
         Widen2BitRowTo4Bits(bitmap.row(y), bitmap.width());
@@ -401,8 +415,13 @@ class PngRowReader {
   }
 
  private:
+  // Fails with libpng's message as the detail.
+  [[noreturn]] void failIn(ImagingFailure kind) const { FailRead(kind, message_.text); }
+
   PngHeader header_;
   std::uint64_t budget_;
+  ImagingFailure pixelFailure_;  // the kind a failure in the pixel data has
+  LibpngErrorMessage message_;
   PngFeed feed_;
   LibpngReader reader_;
   PngTraits traits_;
@@ -431,26 +450,42 @@ PngChunkScan ReadPngChunks(std::span<const std::uint8_t> file) {
   return scan;
 }
 
-void DecodePngRows(const PngChunkScan& scan, RowSink& sink) {
+namespace {
+
+// Every row was read, so only chunks after the image data can be missing.
+void ReportMissingEnd(const PngChunkScan& scan, DecodeReport& report) {
+  if (!scan.reachedEnd)
+    report.add({DecodeWarningKind::DataEndsEarly, PictureFormat::Png});
+}
+
+}  // namespace
+
+void DecodePngRows(const PngChunkScan& scan, RowSink& sink, DecodeReport& report) {
   PngRowReader reader(scan);
   if (reader.interlaced()) {
     SendRows(reader.readImage(), sink);
   } else {
     SendRowsOf(reader, sink);
   }
+  ReportMissingEnd(scan, report);
 }
 
-Bitmap DecodePng(const PngChunkScan& scan) {
+Bitmap DecodePng(const PngChunkScan& scan, DecodeReport& report) {
   PngRowReader reader(scan);
-  if (reader.interlaced())
-    return reader.readImage();
+  if (reader.interlaced()) {
+    Bitmap bitmap = reader.readImage();
+    ReportMissingEnd(scan, report);
+    return bitmap;
+  }
   BitmapFromRows bitmap(DecodeBudget(scan.fileBytes));
   SendRowsOf(reader, bitmap);
+  ReportMissingEnd(scan, report);
   return bitmap.take();
 }
 
 Bitmap DecodePng(std::span<const std::uint8_t> file) {
-  return DecodePng(ReadPngChunks(file));
+  DecodeReport ignored;
+  return DecodePng(ReadPngChunks(file), ignored);
 }
 
 }  // namespace tavistry

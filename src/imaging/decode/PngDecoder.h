@@ -8,6 +8,7 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
+#include "imaging/decode/DecodeReport.h"
 #include "imaging/decode/PngChunkScan.h"
 
 namespace tavistry {
@@ -21,16 +22,20 @@ PngChunkScan ReadPngChunks(std::span<const std::uint8_t> file);
 // the rows, top to bottom, to sink: gray and indexed pictures as colour-table
 // rows (2-bit ones at 4 bits a pixel), colour pictures at 24 bits, high bytes
 // of 16-bit samples, alpha dropped, with the file's transparency key. An
-// interlaced file is decoded whole first, within the decode budget. Throws
-// ImagingError "Read Image (PNG): Read Error" for damaged data,
-// std::bad_alloc, and what sink throws.
-void DecodePngRows(const PngChunkScan& scan, RowSink& sink);
+// interlaced file is decoded whole first, within the decode budget. A file
+// that ends before its IEND chunk but after the last row's data decodes, with
+// a DataEndsEarly warning in report. Throws ImagingError "Read Image (PNG):
+// Read Error" for damaged data or data that ends before the last row
+// (DataEndsEarly), std::bad_alloc, and what sink throws.
+void DecodePngRows(const PngChunkScan& scan, RowSink& sink, DecodeReport& report);
 
-// The whole picture of scan into a Bitmap, as DecodePngRows reads it. Throws
-// what DecodePngRows throws, and std::bad_alloc beyond the decode budget.
-Bitmap DecodePng(const PngChunkScan& scan);
+// The whole picture of scan into a Bitmap, as DecodePngRows reads it, with
+// its warnings to report. Throws what DecodePngRows throws, and
+// std::bad_alloc beyond the decode budget.
+Bitmap DecodePng(const PngChunkScan& scan, DecodeReport& report);
 
-// The whole file into a Bitmap, as ReadPngChunks and DecodePng(scan) read it.
+// The whole file into a Bitmap, as ReadPngChunks and DecodePng(scan) read it,
+// without the warnings.
 Bitmap DecodePng(std::span<const std::uint8_t> file);
 
 }  // namespace tavistry

@@ -9,12 +9,12 @@ namespace tavistry {
 
 PngPicture::PngPicture(FileBytes file) : file_(std::move(file)), scan_(ReadPngChunks(file_)) {}
 
-Bitmap PngPicture::pixels() const {
-  return DecodePng(scan_);
+Bitmap PngPicture::pixels(DecodeReport& report) const {
+  return DecodePng(scan_, report);
 }
 
-void PngPicture::streamTo(RowSink& sink) const {
-  DecodePngRows(scan_, sink);
+void PngPicture::streamTo(RowSink& sink, DecodeReport& report) const {
+  DecodePngRows(scan_, sink, report);
 }
 
 }  // namespace tavistry

@@ -7,6 +7,7 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
+#include "imaging/decode/DecodeReport.h"
 #include "imaging/decode/PngChunkScan.h"
 #include "imaging/io/FileContents.h"
 
@@ -26,10 +27,10 @@ class PngPicture {
   std::int32_t height() const noexcept { return static_cast<std::int32_t>(scan_.header.height); }
 
   // The whole picture, decoded now and not kept; within the decode budget.
-  Bitmap pixels() const;
+  Bitmap pixels(DecodeReport& report) const;
 
   // Decodes the pixels and hands the rows to sink (DecodePngRows).
-  void streamTo(RowSink& sink) const;
+  void streamTo(RowSink& sink, DecodeReport& report) const;
 
  private:
   FileBytes file_;

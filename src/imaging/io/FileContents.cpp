@@ -14,8 +14,15 @@
 namespace tavistry {
 namespace {
 
-[[noreturn]] void ThrowCannotOpen(const std::string& path) {
-  throw ImagingError("ファイル " + path + " は開けません");
+// systemError is the system's reason, 0 for a name that is no regular file.
+[[noreturn]] void ThrowCannotOpen(const std::string& path, int systemError) {
+  throw ImagingError("ファイル " + path + " は開けません", CannotReadFault(systemError));
+}
+
+// Why the open file cannot be read as a whole: a directory says so; a device,
+// a pipe or a socket has no system error of its own.
+int WhyNotRegular(const struct stat& status) {
+  return S_ISDIR(status.st_mode) ? EISDIR : 0;
 }
 
 // Owns a file descriptor so that every exit path closes it.
@@ -62,13 +69,20 @@ bool ReadToEnd(int fd, std::size_t expectedBytes, FileBytes& contents) {
 FileBytes ReadFileContents(const std::string& path) {
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    ThrowCannotOpen(path);
-  }
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
+    ThrowCannotOpen(path, errno);
+  if (!S_ISREG(status.st_mode))
+    ThrowCannotOpen(path, WhyNotRegular(status));
   FileBytes contents;
-  if (!ReadToEnd(file.get(), static_cast<std::size_t>(status.st_size), contents)) {
-    ThrowCannotOpen(path);
-  }
+  if (!ReadToEnd(file.get(), static_cast<std::size_t>(status.st_size), contents))
+    ThrowCannotOpen(path, errno);
+  return contents;
+}
+
+FileBytes ReadRemainingContents(int fd, const std::string& name) {
+  FileBytes contents;
+  if (!ReadToEnd(fd, 0, contents))
+    ThrowCannotOpen(name, errno);
   return contents;
 }
 

@@ -15,8 +15,14 @@ namespace tavistry {
 using FileBytes = std::vector<std::uint8_t, LargeBufferAllocator<std::uint8_t>>;
 
 // The bytes of the regular file at path (UTF-8), read-only; the file is closed
-// before returning. Throws ImagingError "ファイル %s は開けません" when the file
-// cannot be opened or read, std::bad_alloc when it does not fit in memory.
+// before returning. Throws ImagingError "ファイル %s は開けません" (CannotRead,
+// with errno) when the file cannot be opened or read, std::bad_alloc when it
+// does not fit in memory.
 FileBytes ReadFileContents(const std::string& path);
+
+// Everything left to read from the open descriptor fd (standard input, say),
+// which stays open. Throws ImagingError as ReadFileContents does, naming the
+// data by name, when a read fails; std::bad_alloc.
+FileBytes ReadRemainingContents(int fd, const std::string& name);
 
 }  // namespace tavistry

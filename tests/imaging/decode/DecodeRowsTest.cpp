@@ -55,13 +55,16 @@ struct DecoderCase {
 
 std::vector<DecoderCase> Decoders() {
   const auto jpeg = [](const std::vector<std::uint8_t>& file, RowSink& sink) {
-    DecodeJpegRows(file, JpegScale::Full, sink);
+    DecodeReport ignored;
+    DecodeJpegRows(file, JpegScale::Full, sink, ignored);
   };
   const auto png = [](const std::vector<std::uint8_t>& file, RowSink& sink) {
-    DecodePngRows(ReadPngChunks(file), sink);
+    DecodeReport ignored;
+    DecodePngRows(ReadPngChunks(file), sink, ignored);
   };
   const auto bmp = [](const std::vector<std::uint8_t>& file, RowSink& sink) {
-    DecodeBmpRows(file, ReadBmpLayout(file), sink);
+    DecodeReport ignored;
+    DecodeBmpRows(file, ReadBmpLayout(file), sink, ignored);
   };
   const std::uint8_t cyan[4] = {255, 0, 0, 0};
   test::PngRecipe plain = test::MakePngRecipe(7, 21, 2, 8);

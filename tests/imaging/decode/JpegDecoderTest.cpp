@@ -217,11 +217,15 @@ TEST(JpegDecoder, ProgressiveHeaderClaimingHugeBuffersFails) {
       test::WithFrameSize(test::MakeJpeg(16, 16, JpegLayout::Progressive420), 65500, 65500);
   EXPECT_THROW(DecodeJpeg(file, JpegScale::Eighth), std::bad_alloc);
   RefusingSink sink;
+  DecodeReport warnings;
   try {
-    DecodeJpegRows(file, JpegScale::Eighth, sink);
+    DecodeJpegRows(file, JpegScale::Eighth, sink, warnings);
     ADD_FAILURE() << "a few hundred bytes cannot fill 65500 x 65500";
   } catch (const ImagingError& error) {
     EXPECT_EQ(error.what(), test::JpegErrorText(JERR_NO_BACKING_STORE));
+    EXPECT_EQ(error.fault().kind, ImagingFailure::OutOfMemory);
+    EXPECT_EQ(error.fault().width, 65500);
+    EXPECT_EQ(error.fault().height, 65500);
   }
 }
 
@@ -232,7 +236,8 @@ TEST(JpegDecoder, BaselineHeaderClaimingHugeSizeFailsBeforeAnyRow) {
   const auto file = test::WithFrameSize(test::MakeJpeg(16, 16, JpegLayout::Ycc420), 65500, 65500);
   ASSERT_LT(file.size(), 1000u);
   RefusingSink sink;
-  EXPECT_THROW(DecodeJpegRows(file, JpegScale::Eighth, sink), std::bad_alloc);
+  DecodeReport warnings;
+  EXPECT_THROW(DecodeJpegRows(file, JpegScale::Eighth, sink, warnings), std::bad_alloc);
 }
 
 }  // namespace

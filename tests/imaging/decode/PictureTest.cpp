@@ -340,7 +340,7 @@ TEST(Picture, StreamedRowsAreTheCopysRows) {
   } catch (const ImagingError& error) {
     EXPECT_EQ(error.what(), CopyFailure(icon));
   }
-  const Picture empty;
+  Picture empty;
   empty.streamTo(rows);
   EXPECT_TRUE(rows.take().empty());
 }

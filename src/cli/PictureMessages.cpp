@@ -1,0 +1,147 @@
+// Every English text of a picture's failure or damage, worded from its kind,
+// format and details.
+#include "cli/PictureMessages.h"
+
+#include <cstring>
+#include <new>
+
+namespace tavistry {
+namespace {
+
+constexpr const char* kSupportedTypes = "(supported: .jpg .jpeg .png .bmp)";
+constexpr const char* kChosenByExtension = "the decoder is chosen by the extension";
+
+std::string FormatName(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Jpeg:
+      return "JPEG";
+    case PictureFormat::Png:
+      return "PNG";
+    case PictureFormat::Bmp:
+      return "BMP";
+    case PictureFormat::Icon:
+      return "icon";
+    case PictureFormat::Wmf:
+      return "WMF";
+    case PictureFormat::Emf:
+      return "EMF";
+    case PictureFormat::Gif:
+      return "GIF";
+    case PictureFormat::Tiff:
+      return "TIFF";
+    case PictureFormat::WebP:
+      return "WebP";
+    case PictureFormat::Unknown:
+      break;
+  }
+  return "picture";
+}
+
+// "a PNG file", "an icon file".
+std::string FileOfFormat(PictureFormat format) {
+  const std::string name = FormatName(format);
+  const bool vowelSound = name == "icon" || name == "EMF";
+  return (vowelSound ? "an " : "a ") + name + " file";
+}
+
+// " (detail)", or nothing for an empty detail.
+std::string InParentheses(const std::string& detail) {
+  return detail.empty() ? "" : " (" + detail + ")";
+}
+
+std::string WhatItStartsLike(PictureFormat startsLike) {
+  if (startsLike == PictureFormat::Unknown)
+    return "its first bytes match no picture type known here";
+  return "it starts like " + FileOfFormat(startsLike);
+}
+
+std::string WrongFormatReason(const ImagingFault& fault) {
+  if (fault.format == PictureFormat::Unknown) {
+    return "not a JPEG, PNG or BMP picture (" + WhatItStartsLike(fault.startsLike) + ")";
+  }
+  return "not " + FileOfFormat(fault.format) + " (" + WhatItStartsLike(fault.startsLike) + "; " +
+         kChosenByExtension + ")";
+}
+
+std::string UnsupportedTypeReason(const std::string& extension) {
+  if (extension.empty())
+    return std::string("unsupported picture type: the name has no extension ") + kSupportedTypes;
+  return "unsupported picture type ." + extension + " " + kSupportedTypes;
+}
+
+std::string CannotReadReason(int systemError) {
+  return std::string("cannot read: ") +
+         (systemError == 0 ? "not a regular file" : std::strerror(systemError));
+}
+
+std::string OutOfMemoryReason(const ImagingFault& fault) {
+  if (fault.width <= 0 || fault.height <= 0)
+    return "out of memory";
+  return "out of memory for a " + std::to_string(fault.width) + " x " +
+         std::to_string(fault.height) + " picture";
+}
+
+}  // namespace
+
+std::string FailureReason(const ImagingFault& fault) {
+  const std::string format = FormatName(fault.format);
+  switch (fault.kind) {
+    case ImagingFailure::UnsupportedType:
+      return UnsupportedTypeReason(fault.detail);
+    case ImagingFailure::CannotRead:
+      return CannotReadReason(fault.systemError);
+    case ImagingFailure::EmptyFile:
+      return "empty file";
+    case ImagingFailure::WrongFormat:
+      return WrongFormatReason(fault);
+    case ImagingFailure::HeaderEndsEarly:
+      return format + " data ends inside its header";
+    case ImagingFailure::DataEndsEarly:
+      return format + " data ends before the picture does" + InParentheses(fault.detail);
+    case ImagingFailure::DamagedHeader:
+      return "damaged " + format + " header" + InParentheses(fault.detail);
+    case ImagingFailure::DamagedData:
+      return "damaged " + format + " data" + InParentheses(fault.detail);
+    case ImagingFailure::Unsupported:
+      return "unsupported kind of " + format + " file" + InParentheses(fault.detail);
+    case ImagingFailure::NoPixels:
+      return FileOfFormat(fault.format) + " has no pixels to draw " + kSupportedTypes;
+    case ImagingFailure::OutOfMemory:
+      return OutOfMemoryReason(fault);
+    case ImagingFailure::EncoderFailure:
+      return "cannot encode the sheet as " + format + InParentheses(fault.detail);
+    case ImagingFailure::Unspecified:
+      break;
+  }
+  return fault.detail.empty() ? "the picture cannot be used" : fault.detail;
+}
+
+std::string FailureReason(const std::exception& error) {
+  if (const auto* imaging = dynamic_cast<const ImagingError*>(&error))
+    return FailureReason(imaging->fault());
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    return "out of memory";
+  return error.what();
+}
+
+std::string WarningText(const DecodeWarning& warning) {
+  const std::string format = FormatName(warning.format);
+  switch (warning.kind) {
+    case DecodeWarningKind::DataEndsEarly:
+      // A PNG file whose rows are not all there fails instead.
+      if (warning.format == PictureFormat::Png)
+        return "PNG file ends early, after its last row (no IEND chunk)";
+      return format + " data ends early; the picture is incomplete";
+    case DecodeWarningKind::DamagedData: {
+      std::string detail = warning.detail;
+      if (warning.count > 1)
+        detail += (detail.empty() ? "" : "; ") + std::to_string(warning.count) + " places";
+      return "damaged " + format + " data, decoded as far as it goes" + InParentheses(detail);
+    }
+    case DecodeWarningKind::NoPixels:
+      break;
+  }
+  return "empty file, nothing to draw";
+}
+
+}  // namespace tavistry
