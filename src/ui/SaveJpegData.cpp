@@ -7,6 +7,7 @@
 
 #include "sheet/AtomicFile.h"
 #include "sheet/FileWriteError.h"
+#include "ui/ErrorTexts.h"
 
 namespace tavistry {
 namespace {
@@ -43,7 +44,7 @@ QString SaveFailureReason(const std::exception& error) {
   if (const auto* write = dynamic_cast<const FileWriteError*>(&error))
     return FileWriteReason(*write);
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
-    return QStringLiteral("メモリが不足しています。");
+    return OutOfMemoryText();
   return QString::fromUtf8(error.what());
 }
 

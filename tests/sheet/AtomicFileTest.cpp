@@ -19,8 +19,8 @@
 #include <system_error>
 #include <vector>
 
-#include "../FileWriteConditions.h"
 #include "sheet/FileWriteError.h"
+#include "support/FileWriteConditions.h"
 #include "support/TemporaryFolder.h"
 
 namespace tavistry {

@@ -3,8 +3,8 @@
 // the preview or failing to save.
 #include <gtest/gtest.h>
 
-#include "../FileWriteConditions.h"
 #include "../QtTestPrinters.h"
+#include "support/FileWriteConditions.h"
 
 #include <QDir>
 #include <QFile>
