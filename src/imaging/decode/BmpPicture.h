@@ -24,6 +24,8 @@ class BmpPicture {
 
   // The whole picture, decoded now and not kept; within the decode budget.
   Bitmap pixels(DecodeReport& report) const;
+  // The file's size, which the decode budget is judged by.
+  std::uint64_t fileBytes() const noexcept { return file_.size(); }
 
   // Hands the rows to sink (DecodeBmpRows).
   void streamTo(RowSink& sink, DecodeReport& report) const;

@@ -10,9 +10,13 @@
 #include "imaging/decode/JpegDecompressor.h"
 #include "imaging/decode/JpegRows.h"
 #include "imaging/decode/RowBatch.h"
+#include "imaging/orientation/ExifOrientation.h"
 
 namespace tavistry {
 namespace {
+
+// The marker of the segments EXIF data comes in.
+constexpr int kExifMarker = JPEG_APP0 + 1;
 
 // Grayscale files are decoded to this many gray levels, the number of colours
 // that a palette keeps free of the 20 the system reserves.
@@ -141,14 +145,28 @@ void SendDecodedRows(JpegDecompressor& jpeg, OutputKind kind, RowSink& sink) {
   }
 }
 
+// The orientation that the first APP1 segment holding EXIF data records
+// (other APP1 segments, such as XMP, are passed over).
+Orientation ExifOrientationOf(jpeg_saved_marker_ptr marker) {
+  for (; marker != nullptr; marker = marker->next) {
+    if (marker->marker != kExifMarker)
+      continue;
+    if (const auto exif = ExifOfJpegSegment({marker->data, marker->data_length}))
+      return ReadExifOrientation(*exif);
+  }
+  return Orientation::Upright;
+}
+
 }  // namespace
 
 JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file) {
   JpegDecompressor jpeg;
+  jpeg.keepMarkers(kExifMarker);
   jpeg.readHeader(file);
   const jpeg_decompress_struct& info = jpeg.info();
   return {static_cast<std::int32_t>(info.image_width), static_cast<std::int32_t>(info.image_height),
-          info.jpeg_color_space == JCS_GRAYSCALE, info.progressive_mode != FALSE};
+          info.jpeg_color_space == JCS_GRAYSCALE, info.progressive_mode != FALSE,
+          ExifOrientationOf(info.marker_list)};
 }
 
 std::int32_t ScaledSide(std::int32_t side, JpegScale scale) {

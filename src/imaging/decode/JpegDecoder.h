@@ -9,20 +9,23 @@
 #include "imaging/bitmap/RowSink.h"
 #include "imaging/decode/DecodeReport.h"
 #include "imaging/decode/JpegScale.h"
+#include "imaging/orientation/Orientation.h"
 
 namespace tavistry {
 
-// What the frame header tells without decoding any pixels.
+// What the headers tell without decoding any pixels.
 struct JpegHeader {
-  std::int32_t width = 0;
+  std::int32_t width = 0;  // the frame header's, as the pixels are stored
   std::int32_t height = 0;
   bool grayscale = false;
   bool progressive = false;
+  // What the first APP1 "Exif" segment records; Upright without one.
+  Orientation orientation = Orientation::Upright;
 };
 
 // Throws ImagingError "JPEG エラー #%d" when libjpeg rejects the header (a
 // zero-byte file included: libjpeg's empty-input error), its fault telling why
-// (JpegFaultOf).
+// (JpegFaultOf). EXIF data never makes it fail.
 JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file);
 
 // The size of one side decoded at scale: ceil(side / n), as libjpeg computes it.

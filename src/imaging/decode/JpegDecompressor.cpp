@@ -21,6 +21,14 @@ JpegDecompressor::~JpegDecompressor() {
   jpeg_destroy_decompress(&info_);
 }
 
+void JpegDecompressor::keepMarkers(int code) {
+  // The longest payload a marker segment can have: its 16-bit length less the
+  // two bytes of the length itself.
+  constexpr unsigned int kLongestPayload = 0xFFFF - 2;
+  if (!CallLibjpeg(trap_, [this, code] { jpeg_save_markers(&info_, code, kLongestPayload); }))
+    throwLibjpegError(JpegStep::Header);
+}
+
 void JpegDecompressor::readHeader(std::span<const std::uint8_t> file) {
   file_ = file;
   // libjpeg allocates whole-image coefficient buffers for progressive and

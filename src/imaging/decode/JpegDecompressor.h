@@ -33,6 +33,10 @@ class JpegDecompressor {
   // number when libjpeg rejects the data, its fault telling the kind
   // (JpegFaultOf). Warnings about damaged data are counted (reportWarnings).
 
+  // Keeps the payload of every marker of that code before the first scan,
+  // for reading from info().marker_list once the header is read. Call before
+  // readHeader.
+  void keepMarkers(int code);
   // Reads the header of file, which must outlive the decompressor, and sets
   // the budget. A file that is cut short reads as if it ended with an
   // end-of-image marker. A progressive or multi-scan file whose coefficients

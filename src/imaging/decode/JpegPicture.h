@@ -11,6 +11,7 @@
 #include "imaging/decode/JpegDecoder.h"
 #include "imaging/decode/JpegScale.h"
 #include "imaging/io/FileContents.h"
+#include "imaging/orientation/Orientation.h"
 
 namespace tavistry {
 
@@ -21,11 +22,13 @@ class JpegPicture {
   // libjpeg rejects.
   explicit JpegPicture(FileBytes file);
 
-  // The size at the current scale, from the header alone. A zero-byte file has
+  // The size at the current scale, as stored, from the header alone. A zero-byte file has
   // no size at a reduced scale: asking throws libjpeg's empty-input error.
   std::int32_t width() const;
   std::int32_t height() const;
   bool grayscale() const noexcept { return header_.grayscale; }
+  // What the file's EXIF data records; the pixels below are as stored.
+  Orientation orientation() const noexcept { return header_.orientation; }
 
   JpegScale scale() const noexcept { return scale_; }
   // A different scale discards the pixels decoded so far.
@@ -35,6 +38,8 @@ class JpegPicture {
   // change and kept; that decode's warnings go to report. Throws what
   // DecodeJpeg throws.
   const Bitmap& pixels(DecodeReport& report);
+  // The file's size, which the decode budget is judged by.
+  std::uint64_t fileBytes() const noexcept { return file_.size(); }
 
   // Hands the rows at the current scale to sink: the kept pixels when there
   // are any, else straight from the decoder, keeping nothing, with the

@@ -1,6 +1,7 @@
 // The picture object: the file name's extension picks the kind, the file is
-// read whole, its header gives the size, and the kind decides what a copy or
-// a stream of its rows gives.
+// read whole, its header gives the size and the orientation, the kind decides
+// what a copy or a stream of its stored rows gives, and the orientation turns
+// them upright.
 #include "imaging/decode/Picture.h"
 
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/decode/BmpPicture.h"
+#include "imaging/decode/DecodeBudget.h"
 #include "imaging/decode/IconSize.h"
 #include "imaging/decode/JpegPicture.h"
 #include "imaging/decode/MetafileSize.h"
@@ -18,6 +20,8 @@
 #include "imaging/decode/PngPicture.h"
 #include "imaging/io/FileContents.h"
 #include "imaging/io/FileExtension.h"
+#include "imaging/orientation/UprightBitmap.h"
+#include "imaging/orientation/UprightRows.h"
 
 namespace tavistry {
 namespace {
@@ -45,12 +49,56 @@ constexpr std::string_view kBitmapClassName = "TBitmap";
 
 class Picture::Content {
  public:
-  explicit Content(Kind kind) : kind_(std::move(kind)) {}
+  Content(Kind kind, OrientationUse use)
+      : kind_(std::move(kind)),
+        orientation_(use == OrientationUse::Upright ? recordedOrientation()
+                                                    : Orientation::Upright) {}
 
   JpegPicture* jpeg() noexcept { return std::get_if<JpegPicture>(&kind_); }
   const JpegPicture* jpeg() const noexcept { return std::get_if<JpegPicture>(&kind_); }
 
   PictureSize size() const {
+    const PictureSize stored = storedSize();
+    return SwapsSides(orientation_) ? PictureSize{stored.height, stored.width} : stored;
+  }
+
+  void copyTo(Bitmap& destination, DecodeReport& report) {
+    std::visit(
+        [this, &destination, &report](auto& picture) {
+          using Type = std::decay_t<decltype(picture)>;
+          if constexpr (std::is_same_v<Type, SizeOnlyPicture>) {
+            ThrowCannotCopy(picture);
+          } else if (orientation_ == Orientation::Upright) {
+            destination = picture.pixels(report);
+          } else if constexpr (std::is_same_v<Type, JpegPicture>) {
+            // The stored pixels stay with the picture for the next copy at this scale.
+            destination = UprightBitmap(picture.pixels(report), orientation_);
+          } else {
+            UprightBitmapFromRows upright(orientation_, DecodeBudget(picture.fileBytes()));
+            picture.streamTo(upright, report);
+            destination = upright.take();
+          }
+        },
+        kind_);
+  }
+
+  void streamTo(RowSink& sink, DecodeReport& report) const {
+    SendUprightRows(
+        orientation_, DecodeBudget(fileBytes()),
+        [this, &report](RowSink& storedSink) { streamStoredTo(storedSink, report); }, sink);
+  }
+
+ private:
+  // What the file records: JPEG and PNG files can carry EXIF data.
+  Orientation recordedOrientation() const noexcept {
+    if (const auto* jpegPicture = std::get_if<JpegPicture>(&kind_))
+      return jpegPicture->orientation();
+    if (const auto* pngPicture = std::get_if<PngPicture>(&kind_))
+      return pngPicture->orientation();
+    return Orientation::Upright;
+  }
+
+  PictureSize storedSize() const {
     return std::visit(
         [](const auto& picture) -> PictureSize {
           if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
@@ -62,19 +110,20 @@ class Picture::Content {
         kind_);
   }
 
-  void copyTo(Bitmap& destination, DecodeReport& report) {
-    std::visit(
-        [&destination, &report](auto& picture) {
+  // The file's size, which the decode budget is judged by.
+  std::uint64_t fileBytes() const noexcept {
+    return std::visit(
+        [](const auto& picture) -> std::uint64_t {
           if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
-            ThrowCannotCopy(picture);
+            return 0;
           } else {
-            destination = picture.pixels(report);
+            return picture.fileBytes();
           }
         },
         kind_);
   }
 
-  void streamTo(RowSink& sink, DecodeReport& report) const {
+  void streamStoredTo(RowSink& sink, DecodeReport& report) const {
     std::visit(
         [&sink, &report](const auto& picture) {
           if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
@@ -86,8 +135,8 @@ class Picture::Content {
         kind_);
   }
 
- private:
   Kind kind_;
+  Orientation orientation_;
 };
 
 namespace {
@@ -163,13 +212,13 @@ Picture::~Picture() = default;
 Picture::Picture(Picture&&) noexcept = default;
 Picture& Picture::operator=(Picture&&) noexcept = default;
 
-void Picture::loadFromFile(const std::string& path) {
-  content_ = std::make_unique<Content>(LoadKind(path));
+void Picture::loadFromFile(const std::string& path, OrientationUse use) {
+  content_ = std::make_unique<Content>(LoadKind(path), use);
   warnings_ = DecodeReport();
 }
 
-void Picture::loadFromMemory(std::span<const std::uint8_t> bytes) {
-  content_ = std::make_unique<Content>(KindByContent(FileBytes(bytes.begin(), bytes.end())));
+void Picture::loadFromMemory(std::span<const std::uint8_t> bytes, OrientationUse use) {
+  content_ = std::make_unique<Content>(KindByContent(FileBytes(bytes.begin(), bytes.end())), use);
   warnings_ = DecodeReport();
 }
 

@@ -1,7 +1,8 @@
 // A picture loaded from a file, its decoder chosen by the file name's
 // extension: JPEG, PNG and BMP (header read at load, pixels decoded when they
 // are copied or streamed, a JPEG at the chosen scale), icons and metafiles
-// (size only).
+// (size only). A JPEG or PNG file whose EXIF data records an orientation is
+// shown upright: its size and pixels are those of the upright picture.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,10 @@
 
 namespace tavistry {
 
+// Whether a picture is turned the way its file's EXIF data says it is to be
+// shown, or kept the way its pixels are stored.
+enum class OrientationUse : std::uint8_t { Upright, AsStored };
+
 class Picture {
  public:
   Picture();
@@ -25,19 +30,23 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  // Loads the file (a UTF-8 path): reads it whole and checks its header. On
-  // failure throws ImagingError (its fault telling why) or std::bad_alloc,
-  // and keeps the previous content and warnings.
-  void loadFromFile(const std::string& path);
+  // Loads the file (a UTF-8 path): reads it whole and checks its header,
+  // and with OrientationUse::Upright reads the orientation its EXIF data
+  // records, which never makes the load fail. On failure throws ImagingError
+  // (its fault telling why) or std::bad_alloc, and keeps the previous content
+  // and warnings.
+  void loadFromFile(const std::string& path, OrientationUse use = OrientationUse::Upright);
 
   // Loads a picture held in memory (read from standard input, say), its kind
   // told by its first bytes: JPEG, PNG or BMP. The bytes are copied. Fails as
   // loadFromFile does; data of any other kind fails with a WrongFormat fault
   // of unknown format that says what it starts like (EmptyFile for no bytes).
-  void loadFromMemory(std::span<const std::uint8_t> bytes);
+  void loadFromMemory(std::span<const std::uint8_t> bytes,
+                      OrientationUse use = OrientationUse::Upright);
 
-  // The reported size; for a JPEG at a reduced scale ceil(size / n). May throw
-  // for a zero-byte JPEG at a reduced scale.
+  // The reported size, of the upright picture (the stored sides swapped when
+  // it turns a quarter); for a JPEG at a reduced scale ceil(stored side / n).
+  // May throw for a zero-byte JPEG at a reduced scale.
   std::int32_t width() const;
   std::int32_t height() const;
 
@@ -46,16 +55,17 @@ class Picture {
   // JPEG only (ignored otherwise); a change discards the decoded pixels.
   void setDecodeScale(JpegScale scale);
 
-  // Copies the picture into destination: size, pixels, colour table and
-  // transparency key. The pixels are decoded here (a JPEG at most once per
-  // scale); the damage the decode went past is added to warnings(). Throws
+  // Copies the upright picture into destination: size, pixels (in the
+  // decoded pixel format), colour table and transparency key. The pixels are decoded here (a JPEG
+  // at most once per scale); the damage the decode went past is added to warnings(). Throws
   // ImagingError for damaged data and for pictures that have no pixels to
   // give (icons, metafiles), std::bad_alloc.
   void copyTo(Bitmap& destination);
 
   // Hands the rows that copyTo would give, top to bottom, to sink, decoding
-  // them as they go and keeping none; the damage goes to warnings() as
-  // copyTo's does. Throws what copyTo throws, and what sink throws.
+  // them as they go and keeping none where the orientation allows it
+  // (SendUprightRows); the damage goes to warnings() as copyTo's does. Throws what copyTo throws,
+  // and what sink throws.
   void streamTo(RowSink& sink);
 
   // The damage that this picture's decodes since its load went past, each

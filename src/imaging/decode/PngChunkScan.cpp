@@ -163,6 +163,8 @@ PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
         scan.pixelChunks.push_back({type, payload});
       if (type == kPngIdat)
         scan.imageDataBytes += payloadBytes;
+    } else if (type == kPngExif && !scan.exif) {
+      scan.exif = payload;
     }
     if (payloadBytes < length)
       break;

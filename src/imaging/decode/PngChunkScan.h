@@ -1,9 +1,10 @@
 // A first walk over a PNG file's chunk list, before libpng sees any of it:
 // it checks the signature and the header with the decoder's own error texts and
-// picks out the few chunks that shape the decoded pixels.
+// picks out the few chunks that shape the decoded pixels, and the EXIF data.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct PngChunkScan {
   std::uint64_t imageDataBytes = 0;   // the IDAT payloads' total size
   std::uint64_t fileBytes = 0;        // the whole file's size
   bool reachedEnd = false;            // false when the data ends before IEND
+  // The first eXIf chunk's payload, where the orientation is recorded.
+  std::optional<std::span<const std::uint8_t>> exif;
 };
 
 inline constexpr std::uint32_t PngChunkType(const char (&name)[5]) {
@@ -47,6 +50,7 @@ inline constexpr std::uint32_t kPngPlte = PngChunkType("PLTE");
 inline constexpr std::uint32_t kPngTrns = PngChunkType("tRNS");
 inline constexpr std::uint32_t kPngIdat = PngChunkType("IDAT");
 inline constexpr std::uint32_t kPngIend = PngChunkType("IEND");
+inline constexpr std::uint32_t kPngExif = PngChunkType("eXIf");
 
 // Reads chunks in file order up to IEND or the end of the data. Throws
 // ImagingError with the header texts ("PNG LoadStream: Not PNG Format",

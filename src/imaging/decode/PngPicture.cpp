@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "imaging/decode/PngDecoder.h"
+#include "imaging/orientation/ExifOrientation.h"
 
 namespace tavistry {
 
@@ -11,6 +12,10 @@ PngPicture::PngPicture(FileBytes file) : file_(std::move(file)), scan_(ReadPngCh
 
 Bitmap PngPicture::pixels(DecodeReport& report) const {
   return DecodePng(scan_, report);
+}
+
+Orientation PngPicture::orientation() const noexcept {
+  return scan_.exif ? ReadExifOrientation(*scan_.exif) : Orientation::Upright;
 }
 
 void PngPicture::streamTo(RowSink& sink, DecodeReport& report) const {

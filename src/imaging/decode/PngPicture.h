@@ -10,6 +10,7 @@
 #include "imaging/decode/DecodeReport.h"
 #include "imaging/decode/PngChunkScan.h"
 #include "imaging/io/FileContents.h"
+#include "imaging/orientation/Orientation.h"
 
 namespace tavistry {
 
@@ -25,9 +26,15 @@ class PngPicture {
 
   std::int32_t width() const noexcept { return static_cast<std::int32_t>(scan_.header.width); }
   std::int32_t height() const noexcept { return static_cast<std::int32_t>(scan_.header.height); }
+  // What the file's eXIf chunk records; the size above and the rows below are
+  // as stored.
+  Orientation orientation() const noexcept;
 
   // The whole picture, decoded now and not kept; within the decode budget.
   Bitmap pixels(DecodeReport& report) const;
+
+  // The file's size, which the decode budget is judged by.
+  std::uint64_t fileBytes() const noexcept { return file_.size(); }
 
   // Decodes the pixels and hands the rows to sink (DecodePngRows).
   void streamTo(RowSink& sink, DecodeReport& report) const;

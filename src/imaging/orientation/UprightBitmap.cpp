@@ -5,6 +5,7 @@
 #include "imaging/orientation/UprightBitmap.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "imaging/ImagingError.h"
@@ -50,9 +51,13 @@ void PlaceRows(std::span<const std::uint8_t* const> rows, std::int32_t firstStor
 
 void UprightBitmapFromRows::begin(const RowFormat& format) {
   const bool swap = SwapsSides(orientation_);
+  const std::int32_t width = swap ? format.height : format.width;
+  const std::int32_t height = swap ? format.width : format.height;
+  const std::uint64_t stride = Bitmap::StrideFor(width, format.pixelFormat);
+  if (height > 0 && stride > maxBytes_ / static_cast<std::uint64_t>(height))
+    throw std::bad_alloc();
   // Zero fill keeps the padding and the unused bits of packed rows defined.
-  upright_ = Bitmap(swap ? format.height : format.width, swap ? format.width : format.height,
-                    format.pixelFormat, Bitmap::Fill::Zero);
+  upright_ = Bitmap(width, height, format.pixelFormat, Bitmap::Fill::Zero);
   upright_.setColourTable(format.colourTable);
   upright_.setChannelMasks(format.channelMasks);
   upright_.setTransparent(format.transparent);

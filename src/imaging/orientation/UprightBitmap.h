@@ -14,12 +14,15 @@ namespace tavistry {
 
 class UprightBitmapFromRows final : public RowSink {
  public:
-  // Rows of a picture stored in orientation.
-  explicit UprightBitmapFromRows(Orientation orientation) : orientation_(orientation) {}
+  // Rows of a picture stored in orientation, gathered into a bitmap of at most
+  // maxBytes (rows with their padding).
+  explicit UprightBitmapFromRows(Orientation orientation, std::uint64_t maxBytes = UINT64_MAX)
+      : orientation_(orientation), maxBytes_(maxBytes) {}
 
   // Allocates the upright bitmap (the announced sides swapped when the
   // orientation turns a quarter), with the announced colour table, masks and
-  // key. Throws std::bad_alloc when it cannot be had.
+  // key. Throws std::bad_alloc when it would take more than maxBytes or
+  // cannot be had.
   void begin(const RowFormat& format) override;
   // Throws AssertionFailure for rows before begin() or beyond the announced height.
   void takeRows(std::span<const std::uint8_t* const> rows) override;
@@ -30,6 +33,7 @@ class UprightBitmapFromRows final : public RowSink {
 
  private:
   Orientation orientation_;
+  std::uint64_t maxBytes_;
   std::int32_t storedWidth_ = 0;
   std::int32_t storedHeight_ = 0;
   std::int32_t rowsTaken_ = 0;

@@ -7,7 +7,8 @@
 
 namespace tavistry {
 
-void SendUprightRows(Orientation orientation, const StoredRows& sendStored, RowSink& sink) {
+void SendUprightRows(Orientation orientation, std::uint64_t maxBytes, const StoredRows& sendStored,
+                     RowSink& sink) {
   switch (orientation) {
     case Orientation::Upright:
       sendStored(sink);
@@ -18,7 +19,7 @@ void SendUprightRows(Orientation orientation, const StoredRows& sendStored, RowS
       return;
     }
     default: {
-      UprightBitmapFromRows upright(orientation);
+      UprightBitmapFromRows upright(orientation, maxBytes);
       sendStored(upright);
       SendRows(upright.take(), sink);
       return;

@@ -3,6 +3,7 @@
 // the whole picture first.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "imaging/bitmap/RowSink.h"
@@ -17,8 +18,9 @@ using StoredRows = std::function<void(RowSink&)>;
 // streams straight through and a mirrored one streams with each row reversed;
 // every other orientation needs stored rows from the bottom or from every
 // row for its first upright row, so the upright picture is gathered whole
-// (UprightBitmapFromRows) and then handed on. Throws what sendStored and sink
-// throw, and std::bad_alloc.
-void SendUprightRows(Orientation orientation, const StoredRows& sendStored, RowSink& sink);
+// (UprightBitmapFromRows, at most maxBytes) and then handed on. Throws what
+// sendStored and sink throw, and std::bad_alloc.
+void SendUprightRows(Orientation orientation, std::uint64_t maxBytes, const StoredRows& sendStored,
+                     RowSink& sink);
 
 }  // namespace tavistry

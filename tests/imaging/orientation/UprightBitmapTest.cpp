@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,17 @@ TEST(UprightBitmap, RowsOutOfTurnAreRefused) {
   EXPECT_THROW(upright.takeRows({rows, 2}), AssertionFailure);
 }
 
+// Turned a quarter, the 13 x 6 picture at 24 bits is 6 pixels (20 bytes with
+// the padding) by 13 rows: 260 bytes.
+TEST(UprightBitmap, StaysWithinItsBudget) {
+  const Bitmap stored = StoredBitmap(PixelFormat::Bgr24);
+  UprightBitmapFromRows tooSmall(Orientation::Rotate90Clockwise, 259);
+  EXPECT_THROW(tooSmall.begin(RowFormatOf(stored)), std::bad_alloc);
+  UprightBitmapFromRows enough(Orientation::Rotate90Clockwise, 260);
+  SendRows(stored, enough);
+  EXPECT_EQ(enough.take().height(), 13);
+}
+
 // Remembers how many rows it had when each batch came, and keeps the rows.
 class RecordingSink final : public RowSink {
  public:
@@ -132,7 +144,7 @@ TEST(UprightBitmap, OnlyUprightAndMirroredPicturesStream) {
     RecordingSink sink;
     std::vector<std::size_t> receivedAfterEachRow;
     SendUprightRows(
-        static_cast<Orientation>(orientation),
+        static_cast<Orientation>(orientation), UINT64_MAX,
         [&](RowSink& storedSink) {
           storedSink.begin(RowFormatOf(stored));
           for (std::int32_t y = 0; y < stored.height(); ++y) {

@@ -1,7 +1,8 @@
 // StretchPicture against copying the picture whole and StretchBitmap on the
-// copy: every kind and layout of file, every JPEG scale, targets that shrink
-// both axes, one or neither, that enlarge, or whose spans need 64-bit sums;
-// and a streamed reduction that cannot have its work memory.
+// copy: every kind and layout of file, stored upright or turned, every JPEG
+// scale, targets that shrink both axes, one or neither, that enlarge, or whose
+// spans need 64-bit sums; and a streamed reduction that cannot have its work
+// memory.
 #include "imaging/pipeline/StretchPicture.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "imaging/resample/StretchUtils.h"
 #include "support/BmpFixtures.h"
 #include "support/JpegFixtures.h"
+#include "support/OrientationFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/RefusingMemory.h"
 #include "support/TemporaryFolder.h"
@@ -153,6 +155,23 @@ std::vector<FileCase> Files() {
   png("tallGray16", PatternPng(2, 40000, 0, 16));
   files.push_back({"tall.jpg", test::MakeJpeg(16, 40000, JpegLayout::Gray)});
   bmp("wide", RandomBmp(40000, 2, 8, 12));
+
+  // Every orientation, over layouts that stream differently: the turned tall
+  // picture is 40000 pixels wide upright.
+  const std::vector<std::uint8_t> turnedSources[] = {
+      test::MakeJpeg(75, 61, JpegLayout::Ycc420), test::WritePng(PatternPng(37, 29, 3, 2)),
+      test::WritePng(PatternPng(37, 29, 2, 8, /*interlaced=*/true)),
+      test::MakeJpeg(16, 40000, JpegLayout::Gray)};
+  for (std::uint16_t orientation = 2; orientation <= 8; ++orientation) {
+    const std::vector<std::uint8_t> exif = test::CameraExif(orientation, test::ByteOrder::Intel);
+    const std::string tag = "-exif" + std::to_string(orientation);
+    files.push_back({"ycc420" + tag + ".jpg", test::WithJpegExif(turnedSources[0], exif)});
+    files.push_back({"indexed2Key" + tag + ".png", test::WithPngExif(turnedSources[1], exif)});
+    files.push_back({"interlaced" + tag + ".png", test::WithPngExif(turnedSources[2], exif)});
+  }
+  files.push_back(
+      {"tall-exif6.jpg",
+       test::WithJpegExif(turnedSources[3], test::CameraExif(6, test::ByteOrder::Motorola))});
   return files;
 }
 
@@ -212,6 +231,31 @@ TEST(StretchPicture, GivesTheBitsOfTheWholeCopyStretched) {
         ExpectSameBitmap(StretchPicture(picture, target.width, target.height),
                          CopyStretched(path, scale, target));
       }
+    }
+  }
+}
+
+// A turned picture gives the bits of its stored decode turned upright by the
+// tag's definition and then stretched.
+TEST(StretchPicture, TurnedPictureIsStretchedAfterTurning) {
+  const test::TemporaryFolder folder;
+  const std::vector<std::uint8_t> jpeg = test::MakeJpeg(75, 61, JpegLayout::Ycc420);
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    const std::string path = folder.write(
+        "turned.jpg",
+        test::WithJpegExif(jpeg, test::CameraExif(orientation, test::ByteOrder::Motorola)));
+    Picture stored;
+    stored.loadFromFile(path, OrientationUse::AsStored);
+    Bitmap storedPixels;
+    stored.copyTo(storedPixels);
+    Picture picture;
+    picture.loadFromFile(path);
+    for (const Target target : TargetsFor(picture.width(), picture.height())) {
+      SCOPED_TRACE("orientation " + std::to_string(orientation) + " to " +
+                   std::to_string(target.width) + "x" + std::to_string(target.height));
+      Bitmap expected = test::UprightReference(storedPixels, orientation);
+      StretchBitmap(&expected, target.width, target.height);
+      ExpectSameBitmap(StretchPicture(picture, target.width, target.height), expected);
     }
   }
 }
