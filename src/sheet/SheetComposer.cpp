@@ -22,9 +22,9 @@ namespace {
 Bitmap PreparePicture(const SheetPlacement& placement, DecodeReport& warnings) {
   Picture picture;
   if (placement.heldBytes) {
-    picture.loadFromMemory(*placement.heldBytes);
+    picture.loadFromMemory(*placement.heldBytes, placement.orientation);
   } else {
-    picture.loadFromFile(placement.path);
+    picture.loadFromFile(placement.path, placement.orientation);
   }
   ChooseJpegScale(picture, placement.fittedWidth, placement.fittedHeight);
   Bitmap stretched = StretchPicture(picture, placement.fittedWidth, placement.fittedHeight);

@@ -38,8 +38,8 @@ SheetLayout PlanSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,
     std::int32_t width = boxSize;
     std::int32_t height = boxSize;
     FitInBox(width, height, slot.sourceWidth, slot.sourceHeight);
-    layout.placements.push_back(
-        {index, slot.path, width, height, slot.sourceWidth, slot.sourceHeight, slot.heldBytes});
+    layout.placements.push_back({index, slot.path, width, height, slot.sourceWidth,
+                                 slot.sourceHeight, slot.heldBytes, slot.orientation});
     layout.width = std::max(layout.width, width);
     sumOfHeights += height;
   }

@@ -23,6 +23,7 @@ struct SheetPlacement {
   std::int32_t sourceWidth = 0;  // as recorded in the slot
   std::int32_t sourceHeight = 0;
   std::shared_ptr<const FileBytes> heldBytes = nullptr;  // as recorded in the slot
+  OrientationUse orientation = OrientationUse::Upright;  // as the slot's size was read
 };
 
 struct SheetLayout {

@@ -14,33 +14,34 @@ namespace {
 
 // The one place where a slot's record is taken: right after loading, while a
 // JPEG still reports its full size.
-SlotRecord RecordLoaded(const std::string& path, const Picture& picture,
+SlotRecord RecordLoaded(const std::string& path, const Picture& picture, OrientationUse orientation,
                         std::shared_ptr<const FileBytes> heldBytes = nullptr) {
-  return SlotRecord{path, picture.width(), picture.height(), std::move(heldBytes)};
+  return SlotRecord{path, picture.width(), picture.height(), std::move(heldBytes), orientation};
 }
 
-SlotRecord LoadAndRecord(const std::string& path, Picture& picture) {
-  picture.loadFromFile(path);
-  return RecordLoaded(path, picture);
+SlotRecord LoadAndRecord(const std::string& path, OrientationUse orientation, Picture& picture) {
+  picture.loadFromFile(path, orientation);
+  return RecordLoaded(path, picture, orientation);
 }
 
 }  // namespace
 
-SlotRecord RecordSlot(const std::string& path) {
+SlotRecord RecordSlot(const std::string& path, OrientationUse orientation) {
   Picture picture;
-  return LoadAndRecord(path, picture);
+  return LoadAndRecord(path, orientation, picture);
 }
 
-SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileBytes> bytes) {
+SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileBytes> bytes,
+                          OrientationUse orientation) {
   Picture picture;
-  picture.loadFromMemory(*bytes);
-  return RecordLoaded(name, picture, std::move(bytes));
+  picture.loadFromMemory(*bytes, orientation);
+  return RecordLoaded(name, picture, orientation, std::move(bytes));
 }
 
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight) {
   Picture picture;
   LoadedSlot slot;
-  slot.record = LoadAndRecord(path, picture);
+  slot.record = LoadAndRecord(path, OrientationUse::Upright, picture);
   ChooseJpegScale(picture, boxWidth, boxHeight);
   // The size the picture reports at the chosen scale is the size its copy has.
   std::int32_t width = boxWidth;

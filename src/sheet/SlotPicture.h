@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imaging/bitmap/Bitmap.h"
+#include "imaging/decode/Picture.h"
 #include "imaging/io/FileContents.h"
 
 namespace tavistry {
@@ -19,6 +20,8 @@ struct SlotRecord {
   // The picture's bytes when they can be read only once (standard input):
   // then path merely names them, and the sheet decodes these instead.
   std::shared_ptr<const FileBytes> heldBytes = nullptr;
+  // How the sizes were read, and so how the picture is to be drawn.
+  OrientationUse orientation = OrientationUse::Upright;
 };
 
 struct LoadedSlot {
@@ -26,20 +29,22 @@ struct LoadedSlot {
   Bitmap thumbnail;  // no larger than the box; in its own pixel format when not resampled
 };
 
-// Loads the picture at path: records its full-size width and height, chooses
-// the JPEG decode scale for the box and decodes it, stretched to the fitted
-// size only when it does not fit the box. Throws whatever loading or decoding
-// throws.
+// Loads the picture at path, upright: records its full-size width and height,
+// chooses the JPEG decode scale for the box and decodes it, stretched to the
+// fitted size only when it does not fit the box. Throws whatever loading or
+// decoding throws.
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight);
 
 // Loads the picture at path only to record its full-size width and height, the
 // way LoadSlot records them, from its header: no pixels are decoded, so damaged
 // pixel data shows only when the picture is decoded later. Throws whatever
 // loading throws.
-SlotRecord RecordSlot(const std::string& path);
+SlotRecord RecordSlot(const std::string& path,
+                      OrientationUse orientation = OrientationUse::Upright);
 
 // The same record for a picture held in memory, its kind told by its first
 // bytes (Picture::loadFromMemory); name stands for it in the record's path.
-SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileBytes> bytes);
+SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileBytes> bytes,
+                          OrientationUse orientation = OrientationUse::Upright);
 
 }  // namespace tavistry
