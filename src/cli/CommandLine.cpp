@@ -22,6 +22,7 @@ enum class OptionId {
   Strict,
   NoClobber,
   Force,
+  NoRotate,
   Help,
   Version
 };
@@ -46,6 +47,7 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Strict,    '\0', "strict",     false},
     {OptionId::NoClobber, 'n',  "no-clobber", false},
     {OptionId::Force,     '\0', "force",      false},
+    {OptionId::NoRotate,  '\0', "no-rotate",  false},
     {OptionId::Help,      'h',  "help",       false},
     {OptionId::Version,   '\0', "version",    false},
 };
@@ -250,6 +252,9 @@ void Apply(OptionId id, const std::string& value, SheetOptions& options, Pending
       break;
     case OptionId::Force:
       options.force = true;
+      break;
+    case OptionId::NoRotate:
+      options.noRotate = true;
       break;
     case OptionId::Help:
     case OptionId::Version:

@@ -32,6 +32,7 @@ struct SheetOptions {
   bool strict = false;                    // a picture's warning fails the run
   bool noClobber = false;                 // refuse an output that exists
   bool force = false;                     // allow an output that is one of the pictures
+  bool noRotate = false;                  // pictures as stored, their EXIF orientation unused
   std::vector<std::string> pictures;      // in stacking order, at least one; at most
                                           // one kStandardInputName
 };

@@ -12,8 +12,8 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <span>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -52,33 +52,37 @@ std::optional<ImagingFault> WhyNotUsable(const std::string& path) {
 
 // Standard input read whole, once, so that the picture can be recorded now
 // and decoded when drawn. A terminal is refused: nobody types a picture.
-SlotRecord RecordStandardInput() {
+SlotRecord RecordStandardInput(OrientationUse orientation) {
   if (::isatty(STDIN_FILENO) == 1)
     throw std::runtime_error("standard input is a terminal; redirect or pipe a picture into it");
   const std::string name(kStandardInputName);
   return RecordHeldSlot(
-      name, std::make_shared<const FileBytes>(ReadRemainingContents(STDIN_FILENO, name)));
+      name, std::make_shared<const FileBytes>(ReadRemainingContents(STDIN_FILENO, name)),
+      orientation);
 }
 
-// Records one picture as a slot records it. Throws ImagingError (a CannotRead
-// fault for a name that is no regular file) and what loading throws.
-SlotRecord RecordPicture(const std::string& path) {
+// Records one picture as a slot records it, turned as orientation says.
+// Throws ImagingError (a CannotRead fault for a name that is no regular file)
+// and what loading throws.
+SlotRecord RecordPicture(const std::string& path, OrientationUse orientation) {
   if (path == kStandardInputName)
-    return RecordStandardInput();
+    return RecordStandardInput(orientation);
   if (const std::optional<ImagingFault> fault = WhyNotUsable(path))
     throw ImagingError(path, *fault);
-  return RecordSlot(path);
+  return RecordSlot(path, orientation);
 }
 
-// Records every picture. Returns nothing after reporting the pictures that
-// cannot be loaded.
-std::optional<std::vector<SlotRecord>> RecordPictures(const std::vector<std::string>& pictures,
+// Records every picture, upright unless options.noRotate. Returns nothing
+// after reporting the pictures that cannot be loaded.
+std::optional<std::vector<SlotRecord>> RecordPictures(const SheetOptions& options,
                                                       std::ostream& messages) {
+  const OrientationUse orientation =
+      options.noRotate ? OrientationUse::AsStored : OrientationUse::Upright;
   std::vector<SlotRecord> records;
   bool allLoaded = true;
-  for (const std::string& path : pictures) {
+  for (const std::string& path : options.pictures) {
     try {
-      records.push_back(RecordPicture(path));
+      records.push_back(RecordPicture(path, orientation));
     } catch (const std::exception& error) {
       messages << kProgram << path << ": " << FailureReason(error) << "\n";
       allLoaded = false;
@@ -171,8 +175,7 @@ int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSep
       messages << kProgram << refusal->message << "\n";
       return refusal->exitCode;
     }
-    const std::optional<std::vector<SlotRecord>> records =
-        RecordPictures(options.pictures, messages);
+    const std::optional<std::vector<SlotRecord>> records = RecordPictures(options, messages);
     if (!records)
       return kExitFailure;
 

@@ -20,7 +20,7 @@ TEST(CommandLine, DefaultsAndValues) {
   EXPECT_EQ(defaults.output, "out.jpg");
   EXPECT_EQ(defaults.format, OutputFormat::Jpeg);
   EXPECT_EQ(defaults.maxBytes, std::nullopt);
-  EXPECT_FALSE(defaults.quiet || defaults.noClobber || defaults.force);
+  EXPECT_FALSE(defaults.quiet || defaults.noClobber || defaults.force || defaults.noRotate);
   EXPECT_EQ(defaults.pictures, std::vector<std::string>{"a.jpg"});
 
   const SheetOptions given =
@@ -32,15 +32,16 @@ TEST(CommandLine, DefaultsAndValues) {
   EXPECT_EQ(given.format, OutputFormat::Jpeg);
   EXPECT_EQ(given.pictures, (std::vector<std::string>{"a.png", "b.bmp", "-c.jpg"}));
 
-  const SheetOptions longForms = Parse({"--quality", "90", "--margin=0", "--box", "600",
-                                        "--output=o.PNG", "--quiet", "-n", "--force", "-", "a.jpg"})
-                                     .options;
+  const SheetOptions longForms =
+      Parse({"--quality", "90", "--margin=0", "--box", "600", "--output=o.PNG", "--quiet", "-n",
+             "--force", "--no-rotate", "-", "a.jpg"})
+          .options;
   EXPECT_EQ(longForms.quality, 90);
   EXPECT_EQ(longForms.margin, 0);
   EXPECT_EQ(longForms.boxSize, 600);
   EXPECT_EQ(longForms.output, "o.PNG");
   EXPECT_EQ(longForms.format, OutputFormat::Png);
-  EXPECT_TRUE(longForms.quiet && longForms.noClobber && longForms.force);
+  EXPECT_TRUE(longForms.quiet && longForms.noClobber && longForms.force && longForms.noRotate);
   // A lone "-" is a picture name, not an option.
   EXPECT_EQ(longForms.pictures, (std::vector<std::string>{"-", "a.jpg"}));
   EXPECT_TRUE(Parse({"--no-clobber", "-o", "o.jpg", "a"}).options.noClobber);

@@ -16,6 +16,7 @@
 #include "sheet/SheetComposer.h"
 #include "support/BmpFixtures.h"
 #include "support/IconFixtures.h"
+#include "support/OrientationFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBitmaps.h"
@@ -297,6 +298,30 @@ TEST_F(SheetCommandTest, WritesExactlyTheCoresSheetAndJpegData) {
   ASSERT_EQ(image.height, 290u);
   for (std::int32_t y = 0; y < sheet.height(); ++y) {
     ASSERT_TRUE(std::equal(sheet.row(y), sheet.row(y) + 600, &pixels[y * 600u])) << "row " << y;
+  }
+}
+
+// A phone's portrait photograph: stored 300 x 120, to be turned a quarter
+// clockwise. Upright it fits the box as 80 x 200; kept as stored, 200 x 80.
+TEST_F(SheetCommandTest, TaggedPicturesAreUprightUnlessNoRotate) {
+  const std::string path = folder_.file("portrait.jpg");
+  WriteBytes(path, test::WithJpegExif(EncodeJpeg(PatternBitmap(300, 120, 4), 90),
+                                      test::CameraExif(6, test::ByteOrder::Intel)));
+  const std::string output = folder_.file("sheet.jpg");
+  for (const bool noRotate : {false, true}) {
+    SCOPED_TRACE(noRotate ? "--no-rotate" : "upright");
+    const std::vector<SlotRecord> slots{
+        RecordSlot(path, noRotate ? OrientationUse::AsStored : OrientationUse::Upright)};
+    const Bitmap sheet = ComposeSheet(slots, 200, 10)->sheet;
+    EXPECT_EQ(sheet.width(), noRotate ? 200 : 80);
+    EXPECT_EQ(sheet.height(), noRotate ? 80 : 200);
+
+    std::vector<std::string> arguments{"-b", "200", "-o", output, path};
+    if (noRotate)
+      arguments.insert(arguments.begin(), "--no-rotate");
+    const CommandResult run = Command(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(ReadBytes(output), EncodeJpeg(sheet, 85));
   }
 }
 
