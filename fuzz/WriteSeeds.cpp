@@ -19,6 +19,7 @@
 #include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/MetafileFixtures.h"
+#include "support/OrientationFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 
@@ -54,10 +55,9 @@ struct SeedSet {
 };
 
 const SeedSet kSeedSets[] = {
-    {"jpeg", tavistry::test::JpegSeedFiles},
-    {"png", tavistry::test::PngSeedFiles},
-    {"bmp", tavistry::test::BmpSeedFiles},
-    {"picture", PictureSeedFiles},
+    {"jpeg", tavistry::test::JpegSeedFiles}, {"png", tavistry::test::PngSeedFiles},
+    {"bmp", tavistry::test::BmpSeedFiles},   {"picture", PictureSeedFiles},
+    {"exif", tavistry::test::ExifSeedFiles},
 };
 
 }  // namespace

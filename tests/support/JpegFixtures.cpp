@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/OrientationFixtures.h"
+
 namespace tavistry::test {
 namespace {
 
@@ -177,6 +179,10 @@ std::vector<NamedFile> JpegSeedFiles() {
   const std::uint8_t ink[4] = {30, 120, 200, 90};
   seeds.push_back({"cmyk-adobe.jpg", MakeFourComponentJpeg(8, 8, ink, false, true)});
   seeds.push_back({"ycck.jpg", MakeFourComponentJpeg(16, 8, ink, true, true)});
+  // EXIF orientations that turn the picture, in both byte orders.
+  const std::vector<std::uint8_t> photo = MakeJpeg(21, 13, JpegLayout::Ycc420, 75);
+  seeds.push_back({"exif-6.jpg", WithJpegExif(photo, CameraExif(6, ByteOrder::Intel))});
+  seeds.push_back({"exif-3.jpg", WithJpegExif(photo, CameraExif(3, ByteOrder::Motorola))});
   return seeds;
 }
 

@@ -7,6 +7,8 @@
 #include <csetjmp>
 #include <stdexcept>
 
+#include "support/OrientationFixtures.h"
+
 namespace tavistry::test {
 namespace {
 
@@ -197,6 +199,13 @@ std::vector<NamedFile> PngSeedFiles() {
                        WritePng(recipe)});
     }
   }
+  // EXIF orientations that turn the picture, in both byte orders.
+  const std::vector<std::uint8_t> indexed =
+      std::find_if(files.begin(), files.end(), [](const NamedFile& file) {
+        return file.name == "type3_depth4.png";
+      })->bytes;
+  files.push_back({"exif-7.png", WithPngExif(indexed, CameraExif(7, ByteOrder::Intel))});
+  files.push_back({"exif-2.png", WithPngExif(indexed, CameraExif(2, ByteOrder::Motorola))});
   return files;
 }
 
