@@ -21,6 +21,8 @@ declare -A bench_input_recipes=(
   [photo.png]="MakePicture.cpp png-rgb8 6000 4000 OUT 6"
   [gray.jpg]="make-photo.py OUT 7 6000 4000 92 gray"
   [photo16.png]="MakePicture.cpp png-rgb16 4000 2500 OUT 8"
+  # A phone's 12-megapixel photograph (run-orientation.sh tags it to be turned).
+  [phone.jpg]="make-photo.py OUT 12 4032 3024 92"
   # Pictures far larger than a camera's.
   [huge.png]="MakePicture.cpp png-rgb8 20000 20000 OUT 9"
   [huge-gray.png]="MakePicture.cpp png-gray8 40000 40000 OUT 10"
