@@ -446,20 +446,6 @@ std::vector<std::uint8_t> FirstHalf(std::vector<std::uint8_t> bytes) {
   return bytes;
 }
 
-// A BMP file whose header claims 40000 x 40000 pixels, run-length encoded
-// with nothing but the end of the picture.
-std::vector<std::uint8_t> HugeClaimedBmp() {
-  test::BmpRecipe recipe;
-  recipe.width = 40000;
-  recipe.height = 40000;
-  recipe.bitCount = 8;
-  recipe.compression = test::kBmpRle8;
-  recipe.coloursUsed = 1;
-  recipe.palette = {Rgb{}};
-  recipe.rle = std::vector<std::uint8_t>{0, 1};
-  return test::WriteBmp(recipe);
-}
-
 // The words that start a command without the right to read what its mode
 // forbids: for root, setpriv takes that capability away.
 std::string WithoutOverridingPermissions() {
@@ -481,7 +467,8 @@ TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
   WriteBytes(folder_.file("locked.jpg"), jpeg);
   std::filesystem::permissions(folder_.file("locked.jpg"), std::filesystem::perms::none);
   std::filesystem::create_directory(folder_.file("folder.png"));
-  WriteBytes(folder_.file("huge.bmp"), HugeClaimedBmp());
+  // Claims 40000 x 40000 pixels; the RLE data ends the picture at once.
+  WriteBytes(folder_.file("huge.bmp"), test::Rle8BmpFile(40000, 40000, {0, 1}));
   const std::string output = folder_.file("out.jpg");
 
   const struct {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace tavistry::test {
 namespace {
@@ -127,6 +128,18 @@ std::vector<std::uint8_t> BmpFileOf(const Bitmap& bitmap) {
                               colour.blue);
     }
   }
+  return WriteBmp(recipe);
+}
+
+std::vector<std::uint8_t> Rle8BmpFile(int width, int height, std::vector<std::uint8_t> rle) {
+  BmpRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.bitCount = 8;
+  recipe.compression = kBmpRle8;
+  recipe.coloursUsed = 1;
+  recipe.palette = {Rgb{}};
+  recipe.rle = std::move(rle);
   return WriteBmp(recipe);
 }
 

@@ -43,6 +43,10 @@ std::vector<std::uint8_t> WriteBmp(const BmpRecipe& recipe);
 // A plain 24-bit bottom-up BMP file of a 24-bit bitmap.
 std::vector<std::uint8_t> BmpFileOf(const Bitmap& bitmap);
 
+// An 8-bit RLE file of that size with a one-colour table (black) and rle as
+// its pixel data, which may claim far more than it holds.
+std::vector<std::uint8_t> Rle8BmpFile(int width, int height, std::vector<std::uint8_t> rle);
+
 // Offsets of header fields in a file WriteBmp made with a Windows info header.
 inline constexpr std::size_t kBmpPixelOffsetField = 10;
 inline constexpr std::size_t kBmpWidthField = 18;

@@ -1,0 +1,64 @@
+// The English reasons and warnings worded from the core's faults, for the
+// kinds the end-to-end tables do not reach with a real file.
+#include "cli/PictureMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <utility>
+
+namespace tavistry {
+namespace {
+
+ImagingFault Fault(ImagingFailure kind, PictureFormat format, std::string detail = "") {
+  return {kind, format, std::move(detail)};
+}
+
+TEST(PictureMessages, EveryKindReadsAsPlainEnglish) {
+  const struct {
+    ImagingFault fault;
+    std::string reason;
+  } cases[] = {
+      {Fault(ImagingFailure::UnsupportedType, PictureFormat::Unknown, ""),
+       "unsupported picture type: the name has no extension (supported: .jpg .jpeg .png .bmp)"},
+      {CannotReadFault(0), "cannot read: not a regular file"},
+      {WrongFormatFault(PictureFormat::Bmp, PictureFormat::Emf),
+       "not a BMP file (it starts like an EMF file; the decoder is chosen by the extension)"},
+      {WrongFormatFault(PictureFormat::Png, PictureFormat::Unknown),
+       "not a PNG file (its first bytes match no picture type known here; the decoder is "
+       "chosen by the extension)"},
+      {Fault(ImagingFailure::DamagedHeader, PictureFormat::Png, "colour type 7"),
+       "damaged PNG header (colour type 7)"},
+      {Fault(ImagingFailure::DataEndsEarly, PictureFormat::Png),
+       "PNG data ends before the picture does"},
+      {Fault(ImagingFailure::Unsupported, PictureFormat::Jpeg, "Unsupported JPEG process"),
+       "unsupported kind of JPEG file (Unsupported JPEG process)"},
+      {Fault(ImagingFailure::NoPixels, PictureFormat::Wmf),
+       "a WMF file has no pixels to draw (supported: .jpg .jpeg .png .bmp)"},
+      {OutOfMemoryFault(0, 0), "out of memory"},
+      {Fault(ImagingFailure::EncoderFailure, PictureFormat::Png, "write error"),
+       "cannot encode the sheet as PNG (write error)"},
+      {Fault(ImagingFailure::Unspecified, PictureFormat::Unknown, "something odd"),
+       "something odd"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FailureReason(c.fault), c.reason);
+  EXPECT_EQ(FailureReason(std::bad_alloc()), "out of memory");
+}
+
+TEST(PictureMessages, WarningsSayWhatWasDrawn) {
+  EXPECT_EQ(WarningText({DecodeWarningKind::DamagedData, PictureFormat::Jpeg,
+                         "Corrupt JPEG data: bad Huffman code", 3}),
+            "damaged JPEG data, decoded as far as it goes (Corrupt JPEG data: bad Huffman code; 3 "
+            "places)");
+  EXPECT_EQ(WarningText({DecodeWarningKind::DamagedData, PictureFormat::Jpeg, "", 1}),
+            "damaged JPEG data, decoded as far as it goes");
+  EXPECT_EQ(WarningText({DecodeWarningKind::DataEndsEarly, PictureFormat::Bmp}),
+            "BMP data ends early; the picture is incomplete");
+  EXPECT_EQ(WarningText({DecodeWarningKind::NoPixels, PictureFormat::Bmp}),
+            "empty file, nothing to draw");
+}
+
+}  // namespace
+}  // namespace tavistry
