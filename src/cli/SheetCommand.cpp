@@ -68,7 +68,7 @@ SlotRecord RecordPicture(const std::string& path, OrientationUse orientation) {
   if (path == kStandardInputName)
     return RecordStandardInput(orientation);
   if (const std::optional<ImagingFault> fault = WhyNotUsable(path))
-    throw ImagingError(path, *fault);
+    throw ImagingError("cannot read " + path, *fault);
   return RecordSlot(path, orientation);
 }
 
