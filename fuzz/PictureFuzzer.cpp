@@ -1,6 +1,7 @@
 // Fuzz target for a picture loaded by its file name's extension, the way a
-// slot loads it (PictureInput.h: the input's first two bytes pick the
-// extension and a small size, the rest is the file). The picture goes the
+// slot loads it, or from memory by its first bytes, the way standard input is
+// (PictureInput.h: the input's first two bytes pick the extension and a small
+// size, the rest is the file). The picture goes the
 // slot's way (size, JPEG scale for the thumbnail box, copy) and is then
 // stretched to the slot's fitted size and to the small size twice: decoded
 // straight into the stretch, and by stretching the copy. The two must agree
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -67,6 +69,20 @@ class ScratchFolder {
   std::string path_;
 };
 
+// What a picture is loaded from: the file at path, or bytes when path is empty.
+struct PictureSource {
+  std::string path;
+  std::span<const std::uint8_t> bytes;
+};
+
+void Load(Picture& picture, const PictureSource& source) {
+  if (source.path.empty()) {
+    picture.loadFromMemory(source.bytes);
+  } else {
+    picture.loadFromFile(source.path);
+  }
+}
+
 // A decode's result: the pixels, or the text of the ImagingError it threw.
 using Outcome = std::variant<Bitmap, std::string>;
 
@@ -100,11 +116,11 @@ bool SameBitmaps(const Bitmap& a, const Bitmap& b) {
 // The picture decoded straight into width x height must be the copy stretched
 // there, or fail with the copy's failure. It is loaded again, as the slot
 // does: a JPEG keeps the pixels of its copy, and would stretch those instead.
-void CheckStretch(const std::string& path, tavistry::JpegScale scale, const Outcome& copy,
+void CheckStretch(const PictureSource& source, tavistry::JpegScale scale, const Outcome& copy,
                   std::int32_t width, std::int32_t height) {
   const Outcome streamed = OutcomeOf([&] {
     Picture picture;
-    picture.loadFromFile(path);
+    Load(picture, source);
     picture.setDecodeScale(scale);
     return tavistry::StretchPicture(picture, width, height);
   });
@@ -124,9 +140,9 @@ void CheckStretch(const std::string& path, tavistry::JpegScale scale, const Outc
     Disagree("the stretched picture differs from the stretched copy", width, height);
 }
 
-void LoadAsSlot(const std::string& path, tavistry::fuzz::SmallSize small) {
+void LoadAsSlot(const PictureSource& source, tavistry::fuzz::SmallSize small) {
   Picture picture;
-  picture.loadFromFile(path);
+  Load(picture, source);
   if (picture.width() < 0 || picture.height() < 0)
     std::abort();
   tavistry::ChooseJpegScale(picture, kThumbnailBox, kThumbnailBox);
@@ -143,8 +159,8 @@ void LoadAsSlot(const std::string& path, tavistry::fuzz::SmallSize small) {
   });
   std::int32_t fittedWidth = kThumbnailBox, fittedHeight = kThumbnailBox;
   if (tavistry::FitInBox(fittedWidth, fittedHeight, width, height))
-    CheckStretch(path, picture.decodeScale(), copy, fittedWidth, fittedHeight);
-  CheckStretch(path, picture.decodeScale(), copy, small.width, small.height);
+    CheckStretch(source, picture.decodeScale(), copy, fittedWidth, fittedHeight);
+  CheckStretch(source, picture.decodeScale(), copy, small.width, small.height);
 }
 
 }  // namespace
@@ -153,14 +169,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < tavistry::fuzz::kPictureInputHeaderBytes)
     return 0;
   static const ScratchFolder folder;
-  const std::string path = folder.write(tavistry::fuzz::PictureExtensionOf(data[0]),
-                                        data + tavistry::fuzz::kPictureInputHeaderBytes,
-                                        size - tavistry::fuzz::kPictureInputHeaderBytes);
+  const std::span<const std::uint8_t> file(data + tavistry::fuzz::kPictureInputHeaderBytes,
+                                           size - tavistry::fuzz::kPictureInputHeaderBytes);
+  const std::string_view extension = tavistry::fuzz::PictureExtensionOf(data[0]);
+  PictureSource source;
+  if (extension == tavistry::fuzz::kFromMemory) {
+    source.bytes = file;
+  } else {
+    source.path = folder.write(extension, file.data(), file.size());
+  }
   try {
-    LoadAsSlot(path, tavistry::fuzz::SmallSizeOf(data[1]));
+    LoadAsSlot(source, tavistry::fuzz::SmallSizeOf(data[1]));
   } catch (const tavistry::ImagingError&) {
   } catch (const std::bad_alloc&) {
   }
-  ::unlink(path.c_str());
+  if (!source.path.empty())
+    ::unlink(source.path.c_str());
   return 0;
 }

@@ -1,7 +1,8 @@
 // The picture fuzz target's input: the first byte picks the extension the
 // file is loaded under (every kind a picture reads, two in other letter cases,
-// and one kind it refuses), the second a small size the picture is also
-// stretched to, and the rest is the file. The seed writer makes its inputs so.
+// and one kind it refuses) or kFromMemory, the second a small size the picture
+// is also stretched to, and the rest is the file. The seed writer makes its
+// inputs so.
 #pragma once
 
 #include <array>
@@ -12,8 +13,12 @@
 
 namespace tavistry::fuzz {
 
-inline constexpr std::array<std::string_view, 10> kPictureExtensions = {
-    "bmp", "jpg", "jpeg", "png", "ico", "wmf", "emf", "PNG", "Jpg", "gif"};
+// Not an extension: the bytes are loaded from memory, their kind told by their
+// first bytes, as a picture read from standard input is.
+inline constexpr std::string_view kFromMemory = "-";
+
+inline constexpr std::array<std::string_view, 11> kPictureExtensions = {
+    "bmp", "jpg", "jpeg", "png", "ico", "wmf", "emf", "PNG", "Jpg", "gif", kFromMemory};
 
 // The extension byte and the size byte.
 inline constexpr std::size_t kPictureInputHeaderBytes = 2;

@@ -28,9 +28,21 @@ namespace {
 using tavistry::test::NamedFile;
 
 // Each file behind the bytes that make the picture target load it under its
-// own name's extension and stretch it to one of the seeds' small sizes.
+// own name's extension and stretch it to one of the seeds' small sizes; the
+// JPEG, PNG and BMP files once more loaded from memory.
 std::vector<NamedFile> PictureSeedFiles() {
   std::vector<NamedFile> seeds;
+  for (auto* files : {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles,
+                      tavistry::test::BmpSeedFiles}) {
+    for (NamedFile& file : files()) {
+      const std::uint8_t size =
+          tavistry::fuzz::kSeedSizeBytes[seeds.size() % tavistry::fuzz::kSeedSizeBytes.size()];
+      file.bytes.insert(file.bytes.begin(),
+                        {*tavistry::fuzz::PictureExtensionByte(tavistry::fuzz::kFromMemory), size});
+      file.name = "memory-" + file.name;
+      seeds.push_back(std::move(file));
+    }
+  }
   for (auto* files :
        {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles, tavistry::test::BmpSeedFiles,
         tavistry::test::IconSeedFiles, tavistry::test::MetafileSeedFiles}) {
