@@ -27,7 +27,7 @@ enum class OptionId {
   Version
 };
 
-struct OptionSpec {
+struct OptionDefinition {
   OptionId id;
   char letter;            // '\0' when there is only the long form
   std::string_view name;  // the long form, without "--"
@@ -36,7 +36,7 @@ struct OptionSpec {
 
 // One option a line:
 // clang-format off
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDefinition kOptions[] = {
     {OptionId::Quality,   'q',  "quality",    true},
     {OptionId::Margin,    'm',  "margin",     true},
     {OptionId::Box,       'b',  "box",        true},
@@ -75,7 +75,7 @@ constexpr std::uint64_t kMegabyte = 1024 * kKilobyte;
 
 // One option as written on the command line.
 struct OptionUse {
-  const OptionSpec* spec = nullptr;
+  const OptionDefinition* definition = nullptr;
   std::string spelling;                      // "-q" or "--quality", for messages
   std::optional<std::string> attachedValue;  // "-q90", "--quality=90"
 };
@@ -93,12 +93,12 @@ OptionUse RecogniseLongForm(const std::string& argument) {
   const std::string_view body = std::string_view(argument).substr(2);
   const auto equals = body.find('=');
   const std::string_view name = body.substr(0, equals);
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name != name)
+  for (const OptionDefinition& definition : kOptions) {
+    if (definition.name != name)
       continue;
-    OptionUse use{&spec, "--" + std::string(name), std::nullopt};
+    OptionUse use{&definition, "--" + std::string(name), std::nullopt};
     if (equals != std::string_view::npos) {
-      if (!spec.takesValue)
+      if (!definition.takesValue)
         throw UsageError("option " + use.spelling + " takes no value");
       use.attachedValue = std::string(body.substr(equals + 1));
     }
@@ -108,13 +108,13 @@ OptionUse RecogniseLongForm(const std::string& argument) {
 }
 
 OptionUse RecogniseShortForm(const std::string& argument) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.letter == '\0' || spec.letter != argument[1])
+  for (const OptionDefinition& definition : kOptions) {
+    if (definition.letter == '\0' || definition.letter != argument[1])
       continue;
-    OptionUse use{&spec, argument.substr(0, 2), std::nullopt};
+    OptionUse use{&definition, argument.substr(0, 2), std::nullopt};
     if (argument.size() > 2) {
       // Letters are not bundled: "-nq90" is no option of ours.
-      if (!spec.takesValue)
+      if (!definition.takesValue)
         break;
       use.attachedValue = argument.substr(2);
     }
@@ -339,12 +339,12 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     std::string value;
     if (use.attachedValue) {
       value = *use.attachedValue;
-    } else if (use.spec->takesValue) {
+    } else if (use.definition->takesValue) {
       if (i + 1 == arguments.size())
         throw UsageError("option " + use.spelling + " needs a value");
       value = arguments[++i];
     }
-    Apply(use.spec->id, value, options, pending);
+    Apply(use.definition->id, value, options, pending);
   }
   Finish(options, pending);
   return parsed;
