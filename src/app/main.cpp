@@ -14,9 +14,9 @@ namespace {
 // The name the guard's lock and socket are built from, one pair per user.
 constexpr char kInstanceKey[] = "Tavpix_Orvins_Application";
 
-// The installed desktop entry's name without ".desktop": Wayland shells find
-// the window's icon and name through it.
-constexpr char kDesktopFileName[] = "org.tavistry.Tavistry";
+// The installed desktop entry's name without ".desktop" (TAVISTRY_APP_ID, set
+// by the build): Wayland shells find the window's icon and name through it.
+constexpr char kDesktopFileName[] = TAVISTRY_APP_ID;
 
 // What a start that found a running instance which did not answer tells on
 // standard error, and its exit status.
