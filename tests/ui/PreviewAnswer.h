@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/ShowForm.h"
+#include "ui/previewwindow/ShowForm.h"
 
 namespace tavistry::test {
 
