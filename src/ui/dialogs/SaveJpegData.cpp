@@ -2,7 +2,6 @@
 #include "ui/dialogs/SaveJpegData.h"
 
 #include <QFile>
-#include <new>
 #include <optional>
 
 #include "sheet/AtomicFile.h"
@@ -43,9 +42,7 @@ QString SaveFailureText(const QString& path, const QString& reason) {
 QString SaveFailureReason(const std::exception& error) {
   if (const auto* write = dynamic_cast<const FileWriteError*>(&error))
     return FileWriteReason(*write);
-  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
-    return OutOfMemoryText();
-  return QString::fromUtf8(error.what());
+  return ErrorText(error);
 }
 
 void SaveJpegData(DialogProvider& dialogs, std::span<const std::uint8_t> data) {

@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
-#include <new>
 #include <stdexcept>
 
 #include "components/DropFilesUnit.h"
@@ -85,21 +84,17 @@ TQuillMain::TQuillMain(std::unique_ptr<DialogProvider> dialogs, QWidget* parent)
 TQuillMain::~TQuillMain() = default;
 
 void TQuillMain::connectControls() {
-  const auto setGlyph = [](QPushButton* button, Glyph glyph) {
-    button->setIcon(GlyphIcon(glyph));
-    button->setIconSize(QSize(kGlyphSide, kGlyphSide));
-  };
   for (QPushButton* open : {ui_->OpenBtn1, ui_->OpenBtn2, ui_->OpenBtn3, ui_->OpenBtn4}) {
-    setGlyph(open, Glyph::OpenFolder);
+    SetButtonGlyph(*open, Glyph::OpenFolder);
     connect(open, &QPushButton::clicked, this, [this, open] { OpenBtn1Click(open); });
   }
   for (QPushButton* clear : {ui_->ClearBtn1, ui_->ClearBtn2, ui_->ClearBtn3, ui_->ClearBtn4}) {
-    setGlyph(clear, Glyph::Eraser);
+    SetButtonGlyph(*clear, Glyph::Eraser);
     connect(clear, &QPushButton::clicked, this, [this, clear] { ClearBtn1Click(clear); });
   }
-  setGlyph(ui_->CreateBtn, Glyph::PageMagnifier);
-  setGlyph(ui_->CloseBtn, Glyph::ExitDoor);
-  setGlyph(ui_->HelpBtn, Glyph::HelpBook);
+  SetButtonGlyph(*ui_->CreateBtn, Glyph::PageMagnifier);
+  SetButtonGlyph(*ui_->CloseBtn, Glyph::ExitDoor);
+  SetButtonGlyph(*ui_->HelpBtn, Glyph::HelpBook);
   connect(ui_->CreateBtn, &QPushButton::clicked, this, &TQuillMain::CreateBtnClick);
   connect(ui_->CloseBtn, &QPushButton::clicked, this, &TQuillMain::CloseBtnClick);
   connect(ui_->TrackBar1, &QSlider::valueChanged, this, &TQuillMain::TrackBar1Change);
@@ -267,8 +262,7 @@ void TQuillMain::CloseBtnClick() {
 
 void TQuillMain::showError(const std::exception& error) {
   try {
-    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
-    dialogs_->showError(outOfMemory ? OutOfMemoryText() : QString::fromUtf8(error.what()));
+    dialogs_->showError(ErrorText(error));
   } catch (...) {
     // Showing the error failed too (memory is short); the handler ends quietly
     // rather than let an exception into Qt's event loop.

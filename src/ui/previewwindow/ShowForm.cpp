@@ -22,11 +22,6 @@ namespace {
 // though never off the screen.
 constexpr QPoint kDesignedPosition(219, 190);
 
-void SetGlyph(QPushButton& button, Glyph glyph) {
-  button.setIcon(GlyphIcon(glyph));
-  button.setIconSize(QSize(kGlyphSide, kGlyphSide));
-}
-
 }  // namespace
 
 TShowFrm::TShowFrm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TShowFrm>()) {
@@ -37,8 +32,8 @@ TShowFrm::TShowFrm(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
                  Qt::WindowCloseButtonHint);
   PlaceOnScreen(*this, kDesignedPosition);
   setFont(WindowFont());
-  SetGlyph(*ui_->BitBtn1, Glyph::FloppyDisk);
-  SetGlyph(*ui_->BitBtn2, Glyph::NoEntry);
+  SetButtonGlyph(*ui_->BitBtn1, Glyph::FloppyDisk);
+  SetButtonGlyph(*ui_->BitBtn2, Glyph::NoEntry);
   connect(ui_->BitBtn1, &QPushButton::clicked, this, [this] { done(kSaveResult); });
   connect(ui_->BitBtn2, &QPushButton::clicked, this, [this] { done(kCloseResult); });
   LetEnterClickFocusedButtons(*this);

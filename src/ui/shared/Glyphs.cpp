@@ -2,6 +2,7 @@
 // in whole pixels so they stay crisp at their design size.
 #include "ui/shared/Glyphs.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -150,6 +151,11 @@ QIcon GlyphIcon(Glyph glyph) {
   icon.addPixmap(GlyphPixmap(glyph), QIcon::Normal);
   icon.addPixmap(DisabledGlyphPixmap(glyph), QIcon::Disabled);
   return icon;
+}
+
+void SetButtonGlyph(QAbstractButton& button, Glyph glyph) {
+  button.setIcon(GlyphIcon(glyph));
+  button.setIconSize(QSize(kGlyphSide, kGlyphSide));
 }
 
 }  // namespace tavistry

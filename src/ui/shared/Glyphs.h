@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QAbstractButton;
+
 namespace tavistry {
 
 // Side of a button glyph in pixels.
@@ -28,5 +30,8 @@ QPixmap DisabledGlyphPixmap(Glyph glyph);
 
 // An icon holding both forms, for QAbstractButton::setIcon.
 QIcon GlyphIcon(Glyph glyph);
+
+// Puts glyph on button at its design size, both forms, never scaled.
+void SetButtonGlyph(QAbstractButton& button, Glyph glyph);
 
 }  // namespace tavistry
