@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <cstdio>
 
-#include "ui/ProgramIcon.h"
+#include "ui/shared/ProgramIcon.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {

@@ -6,8 +6,8 @@
 #include "app/BringForward.h"
 #include "app/QtTranslations.h"
 #include "app/SingleInstanceGuard.h"
-#include "ui/MainFrm.h"
-#include "ui/ProgramIcon.h"
+#include "ui/mainwindow/MainFrm.h"
+#include "ui/shared/ProgramIcon.h"
 
 namespace {
 

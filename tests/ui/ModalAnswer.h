@@ -12,6 +12,11 @@
 
 namespace tavistry::test {
 
+// How long a modal window may stay unanswered before a safety net ends it, so
+// that a faulty window fails its test instead of hanging it. Generous: no
+// outcome depends on it.
+inline constexpr int kSafetyNetMilliseconds = 20000;
+
 // Runs act on the modal window active at the next turn of the event loop:
 // armed just before a window runs modally, that is the window. Does nothing
 // when no window is modal then.
@@ -22,11 +27,11 @@ inline void OnNextModal(std::function<void(QWidget&)> act) {
   });
 }
 
-// Lets events run until done() holds or a generous safety net runs out;
-// returns done(). No outcome depends on the safety net's length.
+// Lets events run until done() holds or the safety net runs out; returns
+// done().
 template <typename Condition>
 bool ProcessEventsUntil(Condition done) {
-  const QDeadlineTimer safetyNet(20000);
+  const QDeadlineTimer safetyNet(kSafetyNetMilliseconds);
   while (!done() && !safetyNet.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
@@ -34,8 +39,6 @@ bool ProcessEventsUntil(Condition done) {
 
 class ModalGuard {
  public:
-  static constexpr int kSafetyNetMilliseconds = 20000;
-
   ModalGuard() {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { closeActiveModal(); });

@@ -10,7 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/ShowForm.h"
+#include "ModalAnswer.h"
+#include "ui/previewwindow/ShowForm.h"
 
 namespace tavistry::test {
 
@@ -21,7 +22,6 @@ class PreviewAnswer {
   // Result recorded when the press did not end the window and the answer had
   // to end it, so that a broken window fails the test instead of hanging it.
   static constexpr int kNotEnded = -1;
-  static constexpr int kGuardMilliseconds = 20000;
 
   // Arms the answer; it fires in the first event loop that runs, which is the
   // preview's modal loop. Destroyed unfired, it does nothing.
@@ -58,7 +58,7 @@ class PreviewAnswer {
     // should nothing end the window, the guard does, so the test fails instead
     // of hanging. No outcome depends on the guard's delay.
     if (preview->isVisible())
-      QTimer::singleShot(kGuardMilliseconds, preview, [preview] { preview->done(kNotEnded); });
+      QTimer::singleShot(kSafetyNetMilliseconds, preview, [preview] { preview->done(kNotEnded); });
   }
 
   void press(TShowFrm& preview) const {

@@ -13,10 +13,10 @@
 #include "UiFixtures.h"
 #include "imaging/decode/JpegPreview.h"
 #include "sheet/SlotPicture.h"
-#include "ui/BitmapImage.h"
-#include "ui/MainFrm.h"
-#include "ui/PicturePreview.h"
-#include "ui/ShowForm.h"
+#include "ui/dialogs/PicturePreview.h"
+#include "ui/mainwindow/MainFrm.h"
+#include "ui/previewwindow/ShowForm.h"
+#include "ui/shared/BitmapImage.h"
 
 namespace tavistry {
 namespace {

@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-#include "ui/DialogProvider.h"
+#include "ui/dialogs/DialogProvider.h"
 
 namespace tavistry::test {
 

@@ -1,0 +1,113 @@
+// TQuillMain: the main window. Four picture slots (each a panel with its
+// thumbnail, an Open and a Clear button, and a drop target), the three settings
+// sliders with their labels, and the confirm, help and close buttons.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "sheet/SlotPicture.h"
+#include "ui/dialogs/DialogProvider.h"
+
+namespace Ui {
+class TQuillMain;
+}
+
+class QFrame;
+class QLabel;
+
+namespace tavistry {
+
+class TDropFiles;
+
+class TQuillMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSlotCount = 4;
+
+  // Builds the window with its controls. dialogs answers the open and save
+  // dialogs and shows errors; when null, the window makes and owns Qt's dialogs.
+  explicit TQuillMain(std::unique_ptr<DialogProvider> dialogs = nullptr, QWidget* parent = nullptr);
+  ~TQuillMain() override;
+
+  // What slot n (1 to 4) holds: an empty path for an empty slot.
+  const SlotRecord& slotRecord(int slot) const;
+
+  // The settings as the sliders stand now.
+  int quality() const;
+  int joiningMargin() const;
+  int boxSize() const;
+
+  DialogProvider& dialogs() noexcept { return *dialogs_; }
+
+  // Loads the picture at path into slot n (1 to 4): records its path and
+  // full-size width and height and shows its thumbnail, unscaled and centred,
+  // with the path as tooltip. When anything fails, the slot is left empty,
+  // without a message. Never throws.
+  void LoadSlotPicture(int slot, const QString& path);
+
+  // Empties slot n: no record, thumbnail or tooltip.
+  void ClearSlot(int slot);
+
+  // Handlers of the slot buttons; the sender's "tag" property (0 to 3) picks the slot.
+  void OpenBtn1Click(QObject* sender);
+  void ClearBtn1Click(QObject* sender);
+
+  // Handlers of the four drop components: the first dropped name is loaded.
+  void DropFiles1Drop(QObject* sender, const QStringList& files);
+  void DropFiles2Drop(QObject* sender, const QStringList& files);
+  void DropFiles3Drop(QObject* sender, const QStringList& files);
+  void DropFiles4Drop(QObject* sender, const QStringList& files);
+
+  // The confirm button (and Alt+P): builds the sheet of the slots that take
+  // part with the settings of this moment, encodes it once, shows it in the
+  // modal preview and, when the preview ends with Save, saves exactly those
+  // bytes. Does nothing visible when no slot takes part or the sheet has no
+  // pixels. Errors end up in the error box; never throws.
+  void CreateBtnClick();
+
+  void TrackBar1Change();
+  void TrackBar2Change();
+  void TrackBar3Change();
+  void CloseBtnClick();
+
+ protected:
+  // Runs handler and shows any error it raises in an error box: no exception
+  // may leave a Qt event handler.
+  template <typename Handler>
+  void runHandler(Handler&& handler);
+
+ private:
+  void FormCreate();
+  void connectControls();
+  void createDropTargets();
+  void dropOnSlot(int slot, const QStringList& files);
+  std::optional<std::vector<std::uint8_t>> encodeSheet() const;
+  int runPreview(std::span<const std::uint8_t> jpeg);
+  void showError(const std::exception& error);
+  QLabel* slotImage(int slot) const;
+  QFrame* slotPanel(int slot) const;
+
+  std::unique_ptr<Ui::TQuillMain> ui_;
+  std::unique_ptr<DialogProvider> dialogs_;
+  std::array<SlotRecord, kSlotCount> slots_;
+  std::array<TDropFiles*, kSlotCount> dropFiles_{};  // children of this window
+};
+
+template <typename Handler>
+void TQuillMain::runHandler(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    showError(error);
+  }
+}
+
+}  // namespace tavistry

@@ -1,0 +1,89 @@
+// The picture dialogs: filter entries exactly as listed with the first
+// selected, the save dialog's suffix and overwrite prompt, and the preview pane.
+#include "ui/dialogs/PictureFileDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+
+#include "../../QtTestPrinters.h"
+#include "UiFixtures.h"
+#include "ui/dialogs/PictureFileDialog.h"
+#include "ui/dialogs/PicturePreview.h"
+
+namespace tavistry {
+namespace {
+
+QStringList ShownFilterEntries(const QFileDialog& dialog) {
+  QStringList shown;
+  const auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  if (combo == nullptr)
+    return shown;
+  for (int i = 0; i < combo->count(); ++i)
+    shown.append(combo->itemText(i));
+  return shown;
+}
+
+TEST(PictureFileDialogs, OpenDialogListsTheFiveEntriesWithTheFirstSelected) {
+  PictureFileDialog dialog;
+  SetUpPictureOpenDialog(dialog);
+  const QStringList expected{
+      QString::fromUtf8("すべてのファイル (*.png;*.bmp;*.jpg;*.jpeg)"),
+      QStringLiteral("PNG Format (*.png)"),
+      QString::fromUtf8("ビットマップ (*.bmp)"),
+      QString::fromUtf8("JPEG イメージファイル (*.jpg)"),
+      QString::fromUtf8("JPEG イメージファイル (*.jpeg)"),
+  };
+  EXPECT_EQ(ShownFilterEntries(dialog), expected);
+  EXPECT_EQ(dialog.selectedNameFilter(), expected.front());
+  EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+  EXPECT_TRUE(dialog.defaultSuffix().isEmpty());
+  EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+  EXPECT_TRUE(dialog.isSizeGripEnabled());
+  EXPECT_NE(dialog.findChild<PicturePreview*>(), nullptr);
+  EXPECT_FALSE(dialog.requiresExistingFolder());
+}
+
+TEST(PictureFileDialogs, OpenDialogFirstEntryLetsEveryPictureKindThrough) {
+  PictureFileDialog dialog;
+  SetUpPictureOpenDialog(dialog);
+  // Qt matches a filter by the patterns of its last parenthesised part.
+  EXPECT_TRUE(PictureOpenFilters().front().endsWith(QStringLiteral("(*.png *.bmp *.jpg *.jpeg)")));
+}
+
+TEST(PictureFileDialogs, SaveDialogAddsJpgAndAsksBeforeOverwriting) {
+  PictureFileDialog dialog;
+  SetUpPictureSaveDialog(dialog);
+  EXPECT_EQ(ShownFilterEntries(dialog), QStringList{QString::fromUtf8("すべてのファイル (*.jpg)")});
+  EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("jpg"));
+  EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_TRUE(dialog.requiresExistingFolder());
+  EXPECT_TRUE(dialog.isSizeGripEnabled());
+  EXPECT_NE(dialog.findChild<PicturePreview*>(), nullptr);
+}
+
+TEST(PictureFileDialogs, PreviewShowsWhatTheSlotWouldLoad) {
+  test::PictureFiles files;
+  PicturePreview preview;
+  const auto* picture = preview.findChild<QLabel*>(QStringLiteral("PreviewPicture"));
+  const auto* size = preview.findChild<QLabel*>(QStringLiteral("PreviewSize"));
+
+  const QString jpeg = files.write("wide.jpg", 800, 400);
+  preview.showFile(jpeg);
+  EXPECT_EQ(preview.shownPath(), jpeg);
+  EXPECT_EQ(picture->pixmap().size(), QSize(160, 80));
+  EXPECT_EQ(size->text(), QStringLiteral("800 x 400"));
+
+  for (const QString& nothing : {files.writeBytes("bad.png", "xx"), files.path(""), QString()}) {
+    preview.showFile(nothing);
+    EXPECT_TRUE(preview.shownPath().isEmpty());
+    EXPECT_TRUE(picture->pixmap().isNull());
+    EXPECT_TRUE(size->text().isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace tavistry
