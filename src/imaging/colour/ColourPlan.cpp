@@ -109,14 +109,15 @@ ColourPlan PlanIcc(const IccProfile& icc, PictureColours colours) {
   if (opened.profile == nullptr)
     return Warning(ColourWarningKind::DamagedProfile, opened.session->lastError());
 
+  // Header fields as plain numbers: a damaged header holds values no lcms
+  // enumerator has.
   const cmsHPROFILE profile = opened.profile.get();
-  const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
-  const cmsColorSpaceSignature wanted =
-      colours == PictureColours::Gray ? cmsSigGrayData : cmsSigRgbData;
+  const auto space = static_cast<std::uint32_t>(cmsGetColorSpace(profile));
+  const std::uint32_t wanted = colours == PictureColours::Gray ? cmsSigGrayData : cmsSigRgbData;
   if (space != wanted)
     return Warning(ColourWarningKind::MismatchedProfile, "colour space " + SignatureText(space));
 
-  const cmsProfileClassSignature deviceClass = cmsGetDeviceClass(profile);
+  const auto deviceClass = static_cast<std::uint32_t>(cmsGetDeviceClass(profile));
   if (deviceClass == cmsSigLinkClass || deviceClass == cmsSigAbstractClass ||
       deviceClass == cmsSigNamedColorClass) {
     return Warning(ColourWarningKind::UnusableProfile,
