@@ -11,20 +11,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "imaging/colour/LcmsHandles.h"
+
 namespace tavistry::test {
 namespace {
 
-struct ProfileClose {
-  void operator()(void* profile) const noexcept { cmsCloseProfile(profile); }
-};
-struct CurveFree {
-  void operator()(cmsToneCurve* curve) const noexcept { cmsFreeToneCurve(curve); }
-};
+using Profile = lcms::Profile;
+using Curve = lcms::ToneCurve;
 struct PipelineFree {
   void operator()(cmsPipeline* pipeline) const noexcept { cmsPipelineFree(pipeline); }
 };
-using Profile = std::unique_ptr<void, ProfileClose>;
-using Curve = std::unique_ptr<cmsToneCurve, CurveFree>;
 using Pipeline = std::unique_ptr<cmsPipeline, PipelineFree>;
 
 template <typename T>

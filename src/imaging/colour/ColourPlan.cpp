@@ -25,9 +25,10 @@ constexpr std::size_t kIccHeaderBytes = 128;
 constexpr std::size_t kIccMagicOffset = 36;
 constexpr std::uint8_t kIccMagic[] = {'a', 'c', 's', 'p'};
 
-// Relative colorimetric, without black point compensation: white maps to
-// sRGB's white and every colour inside sRGB keeps its value. No cache, so
-// that one transform serves several threads at once.
+// Relative colorimetric, without black point compensation: the picture's
+// white becomes sRGB's white, colours sRGB can show keep their colour and the
+// others are clipped. No cache, so that one transform serves several threads
+// at once.
 constexpr cmsUInt32Number kIntent = INTENT_RELATIVE_COLORIMETRIC;
 constexpr cmsUInt32Number kTransformFlags = cmsFLAGS_NOCACHE;
 
@@ -45,10 +46,6 @@ std::string SignatureText(std::uint32_t signature) {
 std::uint32_t DeclaredSize(const std::vector<std::uint8_t>& bytes) {
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
          std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
-}
-
-ColourWarning Warning(ColourWarningKind kind, std::string detail) {
-  return ColourWarning(kind, std::move(detail));
 }
 
 // A profile and the session it was opened in. The members end in reverse
@@ -73,7 +70,7 @@ ColourPlan PlanFromProfile(ProfileInSession opened, PictureColours colours) {
     const lcms::Transform transform(cmsCreateTransformTHR(
         session.context(), profile, TYPE_GRAY_8, srgb.get(), TYPE_BGR_8, kIntent, kTransformFlags));
     if (transform == nullptr)
-      return Warning(ColourWarningKind::UnusableProfile, session.lastError());
+      return ColourWarning(ColourWarningKind::UnusableProfile, session.lastError());
     return ColourConversion(std::make_shared<const GrayToneTable>(transform.get()));
   }
 
@@ -82,7 +79,7 @@ ColourPlan PlanFromProfile(ProfileInSession opened, PictureColours colours) {
   lcms::Transform transform(cmsCreateTransformTHR(
       session.context(), profile, TYPE_BGR_8, srgb.get(), TYPE_BGR_8, kIntent, kTransformFlags));
   if (transform == nullptr)
-    return Warning(ColourWarningKind::UnusableProfile, session.lastError());
+    return ColourWarning(ColourWarningKind::UnusableProfile, session.lastError());
   return ColourConversion(
       std::make_shared<const ProfileTransform>(std::move(opened.session), std::move(transform)));
 }
@@ -90,16 +87,16 @@ ColourPlan PlanFromProfile(ProfileInSession opened, PictureColours colours) {
 ColourPlan PlanIcc(const IccProfile& icc, PictureColours colours) {
   const std::vector<std::uint8_t>& bytes = icc.bytes;
   if (bytes.size() < kIccHeaderBytes) {
-    return Warning(ColourWarningKind::DamagedProfile,
-                   std::to_string(bytes.size()) + " bytes, shorter than a profile header");
+    return ColourWarning(ColourWarningKind::DamagedProfile,
+                         std::to_string(bytes.size()) + " bytes, shorter than a profile header");
   }
   if (!std::equal(std::begin(kIccMagic), std::end(kIccMagic), bytes.begin() + kIccMagicOffset))
-    return Warning(ColourWarningKind::DamagedProfile, "no ICC profile signature");
+    return ColourWarning(ColourWarningKind::DamagedProfile, "no ICC profile signature");
   const std::uint32_t declared = DeclaredSize(bytes);
   if (declared > bytes.size()) {
-    return Warning(ColourWarningKind::DamagedProfile, "truncated: " + std::to_string(bytes.size()) +
-                                                          " of " + std::to_string(declared) +
-                                                          " bytes");
+    return ColourWarning(ColourWarningKind::DamagedProfile,
+                         "truncated: " + std::to_string(bytes.size()) + " of " +
+                             std::to_string(declared) + " bytes");
   }
 
   ProfileInSession opened{std::make_unique<lcms::Session>(), nullptr};
@@ -107,7 +104,7 @@ ColourPlan PlanIcc(const IccProfile& icc, PictureColours colours) {
   // carry padding after the profile.
   opened.profile.reset(cmsOpenProfileFromMemTHR(opened.session->context(), bytes.data(), declared));
   if (opened.profile == nullptr)
-    return Warning(ColourWarningKind::DamagedProfile, opened.session->lastError());
+    return ColourWarning(ColourWarningKind::DamagedProfile, opened.session->lastError());
 
   // Header fields as plain numbers: a damaged header holds values no lcms
   // enumerator has.
@@ -115,13 +112,14 @@ ColourPlan PlanIcc(const IccProfile& icc, PictureColours colours) {
   const auto space = static_cast<std::uint32_t>(cmsGetColorSpace(profile));
   const std::uint32_t wanted = colours == PictureColours::Gray ? cmsSigGrayData : cmsSigRgbData;
   if (space != wanted)
-    return Warning(ColourWarningKind::MismatchedProfile, "colour space " + SignatureText(space));
+    return ColourWarning(ColourWarningKind::MismatchedProfile,
+                         "colour space " + SignatureText(space));
 
   const auto deviceClass = static_cast<std::uint32_t>(cmsGetDeviceClass(profile));
   if (deviceClass == cmsSigLinkClass || deviceClass == cmsSigAbstractClass ||
       deviceClass == cmsSigNamedColorClass) {
-    return Warning(ColourWarningKind::UnusableProfile,
-                   "profile class " + SignatureText(deviceClass));
+    return ColourWarning(ColourWarningKind::UnusableProfile,
+                         "profile class " + SignatureText(deviceClass));
   }
   return PlanFromProfile(std::move(opened), colours);
 }

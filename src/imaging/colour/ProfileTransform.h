@@ -13,8 +13,8 @@ namespace tavistry {
 class ProfileTransform final : public RowColourMap {
  public:
   // Takes the session and a transform made in it from 8-bit BGR to 8-bit BGR
-  // without lcms's one-pixel cache (the cache is what would keep threads
-  // apart); the session stops recording errors.
+  // without lcms's one-pixel cache (with it, every call would write the
+  // transform's memory); the session stops recording errors.
   ProfileTransform(std::unique_ptr<lcms::Session> session, lcms::Transform transform);
 
   void convertRow(const std::uint8_t* source, std::uint8_t* target,
