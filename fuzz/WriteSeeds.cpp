@@ -16,6 +16,7 @@
 
 #include "PictureInput.h"
 #include "support/BmpFixtures.h"
+#include "support/ColourProfileFixtures.h"
 #include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/MetafileFixtures.h"
@@ -69,7 +70,7 @@ struct SeedSet {
 const SeedSet kSeedSets[] = {
     {"jpeg", tavistry::test::JpegSeedFiles}, {"png", tavistry::test::PngSeedFiles},
     {"bmp", tavistry::test::BmpSeedFiles},   {"picture", PictureSeedFiles},
-    {"exif", tavistry::test::ExifSeedFiles},
+    {"exif", tavistry::test::ExifSeedFiles}, {"icc", tavistry::test::ColourProfileSeedFiles},
 };
 
 }  // namespace
