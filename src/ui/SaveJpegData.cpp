@@ -5,8 +5,8 @@
 #include <new>
 #include <optional>
 
-#include "sheet/AtomicFile.h"
-#include "sheet/FileWriteError.h"
+#include "files/AtomicFile.h"
+#include "files/FileWriteError.h"
 #include "ui/ErrorTexts.h"
 
 namespace tavistry {

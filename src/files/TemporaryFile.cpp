@@ -1,7 +1,7 @@
 // Temporary names: "." + the target's name + "." + random letters + ".tmp", the
 // target's name cut short (at a character boundary) where the whole would pass
 // the folder's name limit.
-#include "sheet/TemporaryFile.h"
+#include "files/TemporaryFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

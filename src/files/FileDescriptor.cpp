@@ -1,5 +1,5 @@
 // The owned descriptor's write loop and its checked flush and close.
-#include "sheet/FileDescriptor.h"
+#include "files/FileDescriptor.h"
 
 #include <unistd.h>
 

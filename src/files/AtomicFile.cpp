@@ -2,7 +2,7 @@
 // means, check that it may be written, write a temporary file that takes over
 // its owner and mode, rename it into place; or rewrite the file in place when
 // the folder refuses new files.
-#include "sheet/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <optional>
 #include <system_error>
 
-#include "sheet/FileDescriptor.h"
-#include "sheet/FileWriteError.h"
-#include "sheet/SymbolicLinks.h"
-#include "sheet/TemporaryFile.h"
+#include "files/FileDescriptor.h"
+#include "files/FileWriteError.h"
+#include "files/SymbolicLinks.h"
+#include "files/TemporaryFile.h"
 
 namespace tavistry {
 namespace {

@@ -1,7 +1,7 @@
 // Saving a file: the complete new content or the old file, what the user set
 // on the old file kept, links written through, refusals worded by kind, and no
 // temporary file left behind either way.
-#include "sheet/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -19,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#include "sheet/FileWriteError.h"
+#include "files/FileWriteError.h"
 #include "support/FileWriteConditions.h"
 #include "support/TemporaryFolder.h"
 

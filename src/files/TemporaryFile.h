@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "sheet/FileDescriptor.h"
+#include "files/FileDescriptor.h"
 
 namespace tavistry {
 
