@@ -22,6 +22,7 @@
 #include "cli/PictureMessages.h"
 #include "cli/QualitySearch.h"
 #include "files/AtomicFile.h"
+#include "files/WriteAll.h"
 #include "imaging/ImagingError.h"
 #include "imaging/io/FileContents.h"
 #include "sheet/JpegWriter.h"
@@ -112,15 +113,8 @@ void ReportDrawing(const ComposedSheet& composed, std::ostream& messages) {
 }
 
 void WriteToStandardOutput(std::span<const std::uint8_t> data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      throw std::system_error(errno, std::generic_category(), "standard output");
-    }
-    data = data.subspan(static_cast<std::size_t>(written));
-  }
+  if (const int error = WriteAll(STDOUT_FILENO, data); error != 0)
+    throw std::system_error(error, std::generic_category(), "standard output");
 }
 
 void Write(std::span<const std::uint8_t> data, const SheetOptions& options) {
