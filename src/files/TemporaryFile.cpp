@@ -87,4 +87,10 @@ int TemporaryFile::renameOver(const std::filesystem::path& target) noexcept {
   return 0;
 }
 
+int TemporaryFile::renameWithoutReplacing(const std::filesystem::path& target, NoReplaceStep step) {
+  const int error = step(name_, target);
+  renamed_ = error == 0;
+  return error;
+}
+
 }  // namespace tavistry
