@@ -14,8 +14,8 @@
 
 #include "FloorDecode.h"
 #include "cli/CommandLine.h"
+#include "files/AtomicFile.h"
 #include "imaging/bitmap/Bitmap.h"
-#include "sheet/AtomicFile.h"
 #include "sheet/JpegWriter.h"
 
 int main(int argc, char** argv) {

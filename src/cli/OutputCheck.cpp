@@ -1,11 +1,14 @@
 // Output checks by file identity: stat follows symbolic links, so the device
 // and inode pair names the file that writing would replace, however it is
-// spelled.
+// spelled. The sheet's height is checked against the limit of the one format
+// it is written in.
 #include "cli/OutputCheck.h"
 
 #include <sys/stat.h>
 
 #include "cli/ExitStatus.h"
+#include "sheet/JpegWriter.h"
+#include "sheet/PngWriter.h"
 
 namespace tavistry {
 namespace {
@@ -44,8 +47,23 @@ std::optional<OutputRefusal> CheckOutput(const SheetOptions& options) {
     }
   }
   if (options.noClobber && NameIsTaken(options.output))
-    return OutputRefusal{kExitFailure, options.output + " already exists (--no-clobber)"};
+    return NoClobberRefusal(options.output);
   return std::nullopt;
+}
+
+OutputRefusal NoClobberRefusal(const std::string& output) {
+  return OutputRefusal{kExitFailure, output + " already exists (--no-clobber)"};
+}
+
+std::optional<OutputRefusal> CheckSheetHeight(std::int64_t height, OutputFormat format) {
+  const bool png = format == OutputFormat::Png;
+  const std::int64_t limit = png ? kMaxPngSide : kMaxJpegSide;
+  if (height <= limit)
+    return std::nullopt;
+  return OutputRefusal{kExitUsage, "the sheet would be " + std::to_string(height) +
+                                       " pixels high; a " + (png ? "PNG" : "JPEG") +
+                                       " file holds at most " + std::to_string(limit) +
+                                       ": use fewer pictures, a smaller box or a smaller margin"};
 }
 
 }  // namespace tavistry

@@ -1,7 +1,9 @@
-// The checks on the output name made before any picture is read: an output
-// that is one of the pictures, and an existing output under --no-clobber.
+// The checks on the output: before any picture is read, an output that is one
+// of the pictures and an existing output under --no-clobber; once the sheet is
+// planned, its height against what the output format can hold.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,5 +23,15 @@ struct OutputRefusal {
 // symbolic link too), exit status 1. Standard output and a name that does not
 // exist yet pass both checks.
 std::optional<OutputRefusal> CheckOutput(const SheetOptions& options);
+
+// The refusal of an output that exists under --no-clobber, exit status 1: the
+// same whether the name is found taken before any picture is read or only
+// when the written sheet would take it.
+OutputRefusal NoClobberRefusal(const std::string& output);
+
+// Why a sheet of height rows cannot be written in format, if it cannot: a JPEG
+// file holds at most kMaxJpegSide rows, a PNG file kMaxPngSide; exit status 2,
+// since the same pictures and settings would fail again.
+std::optional<OutputRefusal> CheckSheetHeight(std::int64_t height, OutputFormat format);
 
 }  // namespace tavistry

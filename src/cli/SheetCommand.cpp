@@ -21,9 +21,10 @@
 #include "cli/OutputCheck.h"
 #include "cli/PictureMessages.h"
 #include "cli/QualitySearch.h"
+#include "files/AtomicFile.h"
+#include "files/WriteAll.h"
 #include "imaging/ImagingError.h"
 #include "imaging/io/FileContents.h"
-#include "sheet/AtomicFile.h"
 #include "sheet/JpegWriter.h"
 #include "sheet/PngWriter.h"
 #include "sheet/SheetComposer.h"
@@ -112,23 +113,29 @@ void ReportDrawing(const ComposedSheet& composed, std::ostream& messages) {
 }
 
 void WriteToStandardOutput(std::span<const std::uint8_t> data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      throw std::system_error(errno, std::generic_category(), "standard output");
-    }
-    data = data.subspan(static_cast<std::size_t>(written));
-  }
+  if (const int error = WriteAll(STDOUT_FILENO, data); error != 0)
+    throw std::system_error(error, std::generic_category(), "standard output");
 }
 
-void Write(std::span<const std::uint8_t> data, const SheetOptions& options) {
+// Writes data to standard output or to the output file. Under --no-clobber
+// the file takes its name only if nothing has it by then, however late it
+// appeared; returns the refusal when something does.
+std::optional<OutputRefusal> Write(std::span<const std::uint8_t> data,
+                                   const SheetOptions& options) {
   if (options.output == kStandardOutputName) {
     WriteToStandardOutput(data);
-  } else {
+  } else if (!options.noClobber) {
     WriteFileAtomically(options.output, data);
+  } else if (!WriteNewFileAtomically(options.output, data)) {
+    return NoClobberRefusal(options.output);
   }
+  return std::nullopt;
+}
+
+// Reports why nothing is written; returns the exit status.
+int Refuse(const OutputRefusal& refusal, std::ostream& messages) {
+  messages << kProgram << refusal.message << "\n";
+  return refusal.exitCode;
 }
 
 QualityEncoding EncodeSheetJpeg(const Bitmap& sheet, const SheetOptions& options) {
@@ -157,7 +164,8 @@ int WriteSheet(const Bitmap& sheet, const SheetOptions& options,
     data = std::move(jpeg.data);
     qualityNote = ", quality " + std::to_string(jpeg.quality);
   }
-  Write(data, options);
+  if (const std::optional<OutputRefusal> refusal = Write(data, options))
+    return Refuse(*refusal, messages);
   if (!options.quiet) {
     messages << kProgram << sheet.width() << " × " << sheet.height() << ", " << data.size()
              << " bytes, " << GroupThousands(CaptionKilobytes(data.size()), thousandsSeparator)
@@ -171,10 +179,8 @@ int WriteSheet(const Bitmap& sheet, const SheetOptions& options,
 int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSeparator,
                     std::ostream& messages) {
   try {
-    if (const std::optional<OutputRefusal> refusal = CheckOutput(options)) {
-      messages << kProgram << refusal->message << "\n";
-      return refusal->exitCode;
-    }
+    if (const std::optional<OutputRefusal> refusal = CheckOutput(options))
+      return Refuse(*refusal, messages);
     const std::optional<std::vector<SlotRecord>> records = RecordPictures(options, messages);
     if (!records)
       return kExitFailure;
@@ -188,12 +194,9 @@ int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSep
       }
       return kExitFailure;
     }
-    if (layout.height > kMaxJpegSide) {
-      messages << kProgram << "the sheet would be " << layout.height
-               << " pixels high; a JPEG file holds at most " << kMaxJpegSide
-               << ": use fewer pictures, a smaller box or a smaller margin\n";
-      return kExitUsage;
-    }
+    if (const std::optional<OutputRefusal> refusal =
+            CheckSheetHeight(layout.height, options.format))
+      return Refuse(*refusal, messages);
 
     const ComposedSheet composed = DrawSheet(layout);
     ReportDrawing(composed, messages);

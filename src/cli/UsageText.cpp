@@ -3,6 +3,7 @@
 #include "cli/UsageText.h"
 
 #include "sheet/JpegWriter.h"
+#include "sheet/PngWriter.h"
 
 namespace tavistry {
 
@@ -57,9 +58,10 @@ std::string UsageText() {
          "     cannot be written or exists with --no-clobber, or not even quality 0\n"
          "     fits in --max-size; nothing is written then\n"
          "  2  a wrong command line (- given twice included), an output that is one\n"
-         "     of the PICTUREs (without --force), or a sheet taller than a JPEG file\n"
+         "     of the PICTUREs (without --force), or a sheet taller than its file\n"
          "     can hold (" +
-         std::to_string(kMaxJpegSide) + " pixels)\n";
+         std::to_string(kMaxJpegSide) + " pixels for JPEG, " + std::to_string(kMaxPngSide) +
+         " for PNG)\n";
 }
 
 }  // namespace tavistry

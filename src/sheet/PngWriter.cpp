@@ -12,6 +12,8 @@
 namespace tavistry {
 namespace {
 
+static_assert(kMaxPngSide == PNG_UINT_31_MAX);
+
 struct WriteState {
   std::vector<std::uint8_t>* output;
   bool outOfMemory = false;
@@ -52,6 +54,9 @@ bool RunPngWriter(const Bitmap& bitmap, WriteState& state, LibpngErrorMessage& e
     return false;
   }
   const bool written = CallLibpng(png, [&] {
+    // libpng's writer refuses more than a million rows unless told otherwise;
+    // every sheet a PNG header can describe is written.
+    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
     png_set_write_fn(png, &state, AppendToVector, FlushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
                  static_cast<png_uint_32>(bitmap.height()), 8, PNG_COLOR_TYPE_RGB,

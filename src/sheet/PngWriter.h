@@ -9,6 +9,10 @@
 
 namespace tavistry {
 
+// The longest side a PNG file records: its header holds each side as a
+// four-byte number below 2^31, the same bound as a Bitmap's sides.
+inline constexpr std::int32_t kMaxPngSide = 2147483647;
+
 // Encodes a 24-bit bitmap (rows blue, green, red) of at least 1 x 1 pixels as
 // a non-interlaced 8-bit RGB PNG file. Throws ImagingError with libpng's
 // message, std::bad_alloc when memory runs out, AssertionFailure for a bitmap

@@ -1,10 +1,13 @@
 // tavistry-sheet end to end: the built command run on small fixtures, its exit
 // codes and messages, and its output against the core's own sheet and bytes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -428,16 +431,67 @@ TEST_F(SheetCommandTest, WriteFailureIsReportedWithItsReason) {
   EXPECT_EQ(folder_.names().size(), 2u);
 }
 
-TEST_F(SheetCommandTest, SheetTallerThanJpegAllowsExitsWithTwo) {
-  // 103 pictures of 600 x 600 with margins of 40 make 65880 rows.
-  const std::string photo = folder_.file("square.jpg");
-  WriteBytes(photo, EncodeJpeg(PatternBitmap(600, 600, 6), 50));
-  std::vector<std::string> arguments = {"-b", "600", "-m", "40", "-o", folder_.file("out.jpg")};
-  arguments.insert(arguments.end(), 103, photo);
-  const CommandResult run = Command(arguments);
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.standardError.find("65880"), std::string::npos) << run.standardError;
-  EXPECT_EQ(folder_.names(), std::vector<std::string>{"square.jpg"});
+// The 65500 rows are JPEG's limit alone: the same sheet of 65880 rows (103
+// pictures of 2 x 600 with margins of 40) is refused as JPEG and written as PNG.
+TEST_F(SheetCommandTest, SheetTallerThanJpegAllowsExitsWithTwoUnlessPng) {
+  const std::string thin = Picture("thin.bmp", 2, 600, 6);
+  const struct {
+    std::string output;
+    int exitCode;
+    std::string standardError;  // its start
+  } cases[] = {
+      {"out.jpg", 2,
+       "tavistry-sheet: the sheet would be 65880 pixels high; a JPEG file holds at most 65500"},
+      {"out.png", 0, "tavistry-sheet: 2 × 65880, "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    std::vector<std::string> arguments = {"-b", "600", "-m", "40", "-o", folder_.file(c.output)};
+    arguments.insert(arguments.end(), 103, thin);
+    const CommandResult run = Command(arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError;
+    ExpectStartsWith(run.standardError, c.standardError);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_.file("out.jpg")));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, folder_.file("out.png").c_str()));
+  EXPECT_EQ(image.width, 2u);
+  EXPECT_EQ(image.height, 65880u);
+  png_image_free(&image);
+}
+
+// Under --no-clobber an output that appears after the early check, while the
+// sheet is being made, is kept. The picture comes through a pipe smaller than
+// it: once writing it returns, the command has begun reading, which it does
+// only after its check; the output is created then, before the picture ends.
+TEST_F(SheetCommandTest, NoClobberKeepsAnOutputThatAppearsWhileTheSheetIsMade) {
+  const std::vector<std::uint8_t> picture = BmpFileOf(PatternBitmap(200, 120, 11));
+  const std::string output = folder_.file("out.jpg");
+  const std::string command = Quoted(TAVISTRY_SHEET_COMMAND) + " -n -o " + Quoted(output) + " - >" +
+                              Quoted(streams_.file("stdout")) + " 2>" +
+                              Quoted(streams_.file("stderr"));
+  // A command that ends before reading everything must fail the test, not end it.
+  const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+  FILE* input = ::popen(command.c_str(), "w");
+  ASSERT_NE(input, nullptr);
+  const int capacity = ::fcntl(::fileno(input), F_SETPIPE_SZ, 4096);
+  EXPECT_GT(capacity, 0);
+  EXPECT_LT(static_cast<std::size_t>(capacity), picture.size());
+  EXPECT_EQ(::write(::fileno(input), picture.data(), picture.size()),
+            static_cast<ssize_t>(picture.size()));
+  const std::vector<std::uint8_t> intruder = {1, 2, 3};
+  WriteBytes(output, intruder);
+  const int status = ::pclose(input);
+  std::signal(SIGPIPE, previousHandler);
+
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::vector<std::uint8_t> text = ReadBytes(streams_.file("stderr"));
+  EXPECT_EQ(std::string(text.begin(), text.end()),
+            "tavistry-sheet: " + output + " already exists (--no-clobber)\n");
+  EXPECT_EQ(ReadBytes(output), intruder);
+  EXPECT_EQ(folder_.names(), std::vector<std::string>{"out.jpg"});
 }
 
 // The first half of bytes.

@@ -44,6 +44,21 @@ TEST(PngWriter, RoundTripsEveryPixelExactly) {
   }
 }
 
+// libpng's writer stops at a million rows unless told otherwise; a sheet of
+// any height that a PNG header holds is written.
+TEST(PngWriter, WritesSheetsOfMoreThanAMillionRows) {
+  constexpr std::uint32_t kRows = 1'000'001;
+  const std::vector<std::uint8_t> file =
+      EncodePng(Bitmap(1, kRows, PixelFormat::Bgr24, Bitmap::Fill::White));
+  // IHDR's height follows the signature, the chunk's length and type, and the width.
+  constexpr std::size_t kHeightAt = 8 + 8 + 4;
+  ASSERT_GT(file.size(), kHeightAt + 4);
+  const std::uint32_t height = std::uint32_t{file[kHeightAt]} << 24 |
+                               std::uint32_t{file[kHeightAt + 1]} << 16 |
+                               std::uint32_t{file[kHeightAt + 2]} << 8 | file[kHeightAt + 3];
+  EXPECT_EQ(height, kRows);
+}
+
 TEST(PngWriter, RefusesBitmapsItCannotWrite) {
   EXPECT_THROW(EncodePng(Bitmap(0, 3)), AssertionFailure);
   EXPECT_THROW(EncodePng(Bitmap(2, 2, PixelFormat::Indexed8)), AssertionFailure);

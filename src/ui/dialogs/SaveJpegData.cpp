@@ -4,8 +4,8 @@
 #include <QFile>
 #include <optional>
 
-#include "sheet/AtomicFile.h"
-#include "sheet/FileWriteError.h"
+#include "files/AtomicFile.h"
+#include "files/FileWriteError.h"
 #include "ui/shared/ErrorTexts.h"
 
 namespace tavistry {

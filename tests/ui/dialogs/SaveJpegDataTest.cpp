@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "sheet/FileWriteError.h"
+#include "files/FileWriteError.h"
 #include "ui/dialogs/SaveJpegData.h"
 
 namespace tavistry {

@@ -1,13 +1,14 @@
 // A new, exclusively created file beside a target, under a hidden name that
 // fits the folder's limit on name length however long the target's name is.
-// It is removed again unless it was renamed over the target.
+// It is removed again unless it was given the target's name.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
 
-#include "sheet/FileDescriptor.h"
+#include "files/FileDescriptor.h"
+#include "files/RenameWithoutReplacing.h"
 
 namespace tavistry {
 
@@ -26,6 +27,11 @@ class TemporaryFile {
   // Renames the file over target, replacing whatever file has that name.
   // Returns 0, or the errno of the failure (the file then stays temporary).
   int renameOver(const std::filesystem::path& target) noexcept;
+
+  // Gives the file the name target through step, which leaves anything
+  // already named target alone. Returns 0, or the errno of the failure (EEXIST
+  // when the name is taken; the file then stays temporary).
+  int renameWithoutReplacing(const std::filesystem::path& target, NoReplaceStep step);
 
  private:
   std::filesystem::path name_;

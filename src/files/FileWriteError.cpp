@@ -1,6 +1,6 @@
 // The English wording of a failed file write, as tavistry-sheet prints it:
 // "PATH: REASON", with a warning when the old content may have suffered.
-#include "sheet/FileWriteError.h"
+#include "files/FileWriteError.h"
 
 #include <utility>
 

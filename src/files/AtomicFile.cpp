@@ -2,7 +2,7 @@
 // means, check that it may be written, write a temporary file that takes over
 // its owner and mode, rename it into place; or rewrite the file in place when
 // the folder refuses new files.
-#include "sheet/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <optional>
 #include <system_error>
 
-#include "sheet/FileDescriptor.h"
-#include "sheet/FileWriteError.h"
-#include "sheet/SymbolicLinks.h"
-#include "sheet/TemporaryFile.h"
+#include "files/FileDescriptor.h"
+#include "files/FileWriteError.h"
+#include "files/SymbolicLinks.h"
+#include "files/TemporaryFile.h"
 
 namespace tavistry {
 namespace {
@@ -98,6 +98,13 @@ void SyncFolder(const std::filesystem::path& folder) noexcept {
   ::close(descriptor);
 }
 
+// Puts data into the temporary file and makes it durable. Returns 0, or the
+// errno of the first failure.
+int WriteAndClose(TemporaryFile& temporary, std::span<const std::uint8_t> data) {
+  const int error = temporary.file().writeAll(data);
+  return error != 0 ? error : temporary.file().syncAndClose();
+}
+
 // Writes through a temporary file renamed over the target. Returns false,
 // having changed nothing, when the folder refuses the temporary file or the
 // rename while a writable file exists, so that it can be rewritten in place.
@@ -113,9 +120,7 @@ bool ReplaceThroughTemporaryFile(const Target& target, const std::optional<Exist
   }
   if (existing)
     TakeOverOwnerAndMode(temporary->file(), *existing);
-  int error = temporary->file().writeAll(data);
-  if (error == 0)
-    error = temporary->file().syncAndClose();
+  int error = WriteAndClose(*temporary, data);
   if (error == 0)
     error = temporary->renameOver(target.file);
   if (error != 0) {
@@ -159,6 +164,16 @@ void RewriteInPlace(const Target& target, std::span<const std::uint8_t> data) {
     Fail(target, error, FileWriteFailure::SystemError, /*oldContentMayBeDamaged=*/true);
 }
 
+// A temporary file for target, created with mode; a folder that takes no new
+// file fails the write.
+TemporaryFile NewTemporaryFile(const Target& target, mode_t mode) {
+  try {
+    return TemporaryFile(target.file, mode);
+  } catch (const std::system_error& error) {
+    Fail(target, error.code().value());
+  }
+}
+
 std::filesystem::path FinalFile(const std::string& path) {
   try {
     return FollowSymbolicLinks(path);
@@ -174,6 +189,23 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   const std::optional<ExistingFile> existing = InspectTarget(target);
   if (!ReplaceThroughTemporaryFile(target, existing, data))
     RewriteInPlace(target, data);
+}
+
+bool WriteNewFileAtomically(const std::string& path, std::span<const std::uint8_t> data,
+                            NoReplaceStep naming) {
+  // No link is followed: a link under the name, even a dangling one, means
+  // the name is taken.
+  const Target target{path, path};
+  TemporaryFile temporary = NewTemporaryFile(target, kNewFileMode);
+  int error = WriteAndClose(temporary, data);
+  if (error == 0)
+    error = temporary.renameWithoutReplacing(target.file, naming);
+  if (error == EEXIST)
+    return false;
+  if (error != 0)
+    Fail(target, error);
+  SyncFolder(target.file.parent_path());
+  return true;
 }
 
 }  // namespace tavistry

@@ -1,7 +1,7 @@
 // Temporary names: "." + the target's name + "." + random letters + ".tmp", the
 // target's name cut short (at a character boundary) where the whole would pass
 // the folder's name limit.
-#include "sheet/TemporaryFile.h"
+#include "files/TemporaryFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -85,6 +85,12 @@ int TemporaryFile::renameOver(const std::filesystem::path& target) noexcept {
     return errno;
   renamed_ = true;
   return 0;
+}
+
+int TemporaryFile::renameWithoutReplacing(const std::filesystem::path& target, NoReplaceStep step) {
+  const int error = step(name_, target);
+  renamed_ = error == 0;
+  return error;
 }
 
 }  // namespace tavistry

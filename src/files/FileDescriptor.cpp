@@ -1,9 +1,12 @@
-// The owned descriptor's write loop and its checked flush and close.
-#include "sheet/FileDescriptor.h"
+// The owned descriptor: closed when it goes, a whole buffer written through
+// WriteAll, and the checked flush and close.
+#include "files/FileDescriptor.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "files/WriteAll.h"
 
 namespace tavistry {
 
@@ -23,16 +26,7 @@ FileDescriptor::~FileDescriptor() {
 }
 
 int FileDescriptor::writeAll(std::span<const std::uint8_t> data) noexcept {
-  while (!data.empty()) {
-    const ssize_t written = ::write(descriptor_, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return errno;
-    }
-    data = data.subspan(static_cast<std::size_t>(written));
-  }
-  return 0;
+  return WriteAll(descriptor_, data);
 }
 
 int FileDescriptor::syncAndClose() noexcept {

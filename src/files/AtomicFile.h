@@ -1,12 +1,15 @@
 // Writing a whole file so that the target is either left as it was or replaced
 // by the complete new content, never left empty or cut short, and so that a
 // replaced file keeps what the user set on it: its permissions, its owner and
-// the symbolic link it is reached through.
+// the symbolic link it is reached through. Or, for a caller that must replace
+// nothing, writing a new file that takes its name only while the name is free.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "files/RenameWithoutReplacing.h"
 
 namespace tavistry {
 
@@ -24,5 +27,19 @@ namespace tavistry {
 // old content is untouched unless its oldContentMayBeDamaged() says otherwise
 // (a failure while rewriting in place).
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> data);
+
+// Writes data to a new file named path, where nothing may be: the data goes to
+// a temporary file in path's folder, is flushed to disk and then takes the
+// name through naming, which the kernel refuses if anything has the name by
+// then (a file, a folder, a symbolic link, dangling or not), however late it
+// appeared. The new file gets 0666 less the umask.
+//
+// Returns false when the name is taken: nothing under it changed and no
+// temporary file is left. Throws FileWriteError for any other failure, again
+// leaving no temporary file. naming is the last step; tests pass one that
+// puts a file in the way first, or the hard-link fallback.
+[[nodiscard]] bool WriteNewFileAtomically(const std::string& path,
+                                          std::span<const std::uint8_t> data,
+                                          NoReplaceStep naming = RenameWithoutReplacing);
 
 }  // namespace tavistry

@@ -1,7 +1,8 @@
 // Saving a file: the complete new content or the old file, what the user set
 // on the old file kept, links written through, refusals worded by kind, and no
-// temporary file left behind either way.
-#include "sheet/AtomicFile.h"
+// temporary file left behind either way; a new file that replaces nothing,
+// even what appears under its name while it is written.
+#include "files/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -19,7 +20,8 @@
 #include <system_error>
 #include <vector>
 
-#include "sheet/FileWriteError.h"
+#include "files/FileWriteError.h"
+#include "files/RenameWithoutReplacing.h"
 #include "support/FileWriteConditions.h"
 #include "support/TemporaryFolder.h"
 
@@ -278,6 +280,112 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtomicFileSave, ::testing::ValuesIn(kSaveCases),
                          [](const ::testing::TestParamInfo<SaveCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// A write that must replace nothing, with the name free, taken from the start,
+// or taken by a file that appears after the data is written, just before the
+// last step: either way what has the name is kept and no temporary file stays.
+struct NewFileCase {
+  const char* name;
+  std::function<void(const TemporaryFolder&)> arrange;
+  NoReplaceStep naming = RenameWithoutReplacing;
+  bool written = true;
+  std::vector<std::string> entries = {"out.jpg"};
+};
+
+void PrintTo(const NewFileCase& write, std::ostream* out) {
+  *out << write.name;
+}
+
+const std::vector<std::uint8_t> kIntruder = {'i', 'n'};
+
+// The last steps, each after another program has put a file under the name.
+int IntruderThenRename(const fs::path& from, const fs::path& to) {
+  WriteBytes(to, kIntruder);
+  return RenameWithoutReplacing(from, to);
+}
+
+int IntruderThenLink(const fs::path& from, const fs::path& to) {
+  WriteBytes(to, kIntruder);
+  return LinkWithoutReplacing(from, to);
+}
+
+const NewFileCase kNewFileCases[] = {
+    {.name = "FreeName", .arrange = [](const TemporaryFolder&) {}},
+    {.name = "FreeNameByHardLink",
+     .arrange = [](const TemporaryFolder&) {},
+     .naming = LinkWithoutReplacing},
+    {.name = "FileThere",
+     .arrange = [](const TemporaryFolder& folder) { OldFile(folder, "out.jpg", 0644); },
+     .written = false},
+    {.name = "DanglingLinkThere",
+     .arrange =
+         [](const TemporaryFolder& folder) {
+           fs::create_symlink("made.jpg", folder.file("out.jpg"));
+         },
+     .written = false},
+    {.name = "FolderThere",
+     .arrange = [](const TemporaryFolder& folder) { fs::create_directory(folder.file("out.jpg")); },
+     .written = false},
+    {.name = "FileAppearsBeforeTheRename",
+     .arrange = [](const TemporaryFolder&) {},
+     .naming = IntruderThenRename,
+     .written = false},
+    {.name = "FileAppearsBeforeTheHardLink",
+     .arrange = [](const TemporaryFolder&) {},
+     .naming = IntruderThenLink,
+     .written = false},
+};
+
+class NewFileWrite : public ::testing::TestWithParam<NewFileCase> {};
+
+TEST_P(NewFileWrite, TakesOnlyAFreeNameAndLeavesNoTemporaryFile) {
+  const NewFileCase& write = GetParam();
+  const TemporaryFolder folder;
+  write.arrange(folder);
+  const std::string path = folder.file("out.jpg");
+  const NameState before = NameState::Of(path);
+  const bool takenBefore = fs::symlink_status(path).type() != fs::file_type::not_found;
+  const std::vector<std::uint8_t> data = NewData(1000);
+
+  const mode_t umask = ::umask(kUmask);
+  const bool written = WriteNewFileAtomically(path, data, write.naming);
+  ::umask(umask);
+
+  EXPECT_EQ(written, write.written);
+  const NameState after = NameState::Of(path);
+  if (write.written) {
+    EXPECT_EQ(after.content, data);
+    ASSERT_TRUE(after.file);
+    EXPECT_EQ(after.file->st_mode & 07777, 0666 & ~kUmask);
+  } else if (takenBefore) {
+    EXPECT_EQ(after.content, before.content);
+    EXPECT_EQ(after.isLink, before.isLink);
+    EXPECT_EQ(after.linkText, before.linkText);
+  } else {
+    EXPECT_EQ(after.content, kIntruder);
+  }
+  EXPECT_EQ(EntriesUnder(folder.path()), write.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewFileWrite, ::testing::ValuesIn(kNewFileCases),
+                         [](const ::testing::TestParamInfo<NewFileCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST(NewFileWrite, OtherFailuresAreErrorsAndLeaveNothing) {
+  const TemporaryFolder folder;
+  try {
+    (void)WriteNewFileAtomically(folder.file("missing/out.jpg"), NewData(10));
+    ADD_FAILURE() << "no error";
+  } catch (const FileWriteError& error) {
+    EXPECT_EQ(error.failure(), FileWriteFailure::SystemError);
+    EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(error.path(), folder.file("missing/out.jpg"));
+  }
+  const FileSizeLimit limit(100);
+  EXPECT_THROW((void)WriteNewFileAtomically(folder.file("out.jpg"), NewData(1000)), FileWriteError);
+  EXPECT_EQ(EntriesUnder(folder.path()), std::vector<std::string>{});
+}
 
 // What a write of data to out.jpg in folder did, in words, for comparing
 // outcomes across a process boundary.

@@ -1,6 +1,6 @@
 // Link following for file writing: one hop at a time, with the kernel's own
 // limit on the length of a chain.
-#include "sheet/SymbolicLinks.h"
+#include "files/SymbolicLinks.h"
 
 #include <cerrno>
 #include <system_error>

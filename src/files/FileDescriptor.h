@@ -22,8 +22,8 @@ class FileDescriptor {
   bool isOpen() const noexcept { return descriptor_ >= 0; }
   int get() const noexcept { return descriptor_; }
 
-  // Writes all of data at the current offset, going on after short writes and
-  // interruptions. Returns 0, or the errno of the failure.
+  // Writes all of data at the current offset (WriteAll). Returns 0, or the
+  // errno of the failure.
   int writeAll(std::span<const std::uint8_t> data) noexcept;
 
   // Flushes the file to disk and closes it. Returns 0, or the errno of the
