@@ -26,7 +26,8 @@
 #include "PictureInput.h"
 #include "imaging/ImagingError.h"
 #include "imaging/decode/Picture.h"
-#include "imaging/fitting/Fitting.h"
+#include "imaging/pipeline/ChooseJpegScale.h"
+#include "imaging/pipeline/FitInBox.h"
 #include "imaging/pipeline/StretchPicture.h"
 #include "imaging/resample/StretchUtils.h"
 

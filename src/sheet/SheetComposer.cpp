@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "imaging/decode/Picture.h"
-#include "imaging/fitting/Fitting.h"
+#include "imaging/pipeline/ChooseJpegScale.h"
 #include "imaging/pipeline/StretchPicture.h"
 #include "sheet/SheetDrawing.h"
 

@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "imaging/decode/Picture.h"
-#include "imaging/fitting/Fitting.h"
+#include "imaging/pipeline/ChooseJpegScale.h"
+#include "imaging/pipeline/FitInBox.h"
 #include "imaging/pipeline/StretchPicture.h"
 
 namespace tavistry {
