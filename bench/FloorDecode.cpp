@@ -13,7 +13,7 @@
 #include <png.h>
 
 #include "imaging/io/FileExtension.h"
-#include "imaging/fitting/Fitting.h"
+#include "imaging/pipeline/FitInBox.h"
 
 namespace tavistry::bench {
 namespace {

@@ -1,12 +1,13 @@
 // Fuzz target for a picture loaded by its file name's extension, the way a
 // slot loads it, or from memory by its first bytes, the way standard input is
 // (PictureInput.h: the input's first two bytes pick the extension and a small
-// size, the rest is the file). The picture goes the
-// slot's way (size, JPEG scale for the thumbnail box, copy) and is then
-// stretched to the slot's fitted size and to the small size twice: decoded
-// straight into the stretch, and by stretching the copy. The two must agree
-// to the bit, or fail alike; the copy must have the size the picture reported
-// before decoding. Other failures must be ImagingError or std::bad_alloc.
+// size, the rest is the file). The picture goes the slot's way (size, JPEG
+// scale for the thumbnail box, copy), and is then decoded again twice: as the
+// slot's thumbnail (DecodeToSize into the box) and straight into the small
+// size (StretchPicture). Each must agree to the bit with the copy, stretched
+// where the thumbnail does not fit or to the small size, or fail alike; the
+// copy must have the size the picture reported before decoding. Other
+// failures must be ImagingError or std::bad_alloc.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -26,7 +27,9 @@
 #include "PictureInput.h"
 #include "imaging/ImagingError.h"
 #include "imaging/decode/Picture.h"
-#include "imaging/fitting/Fitting.h"
+#include "imaging/pipeline/ChooseJpegScale.h"
+#include "imaging/pipeline/DecodeToSize.h"
+#include "imaging/pipeline/FitInBox.h"
 #include "imaging/pipeline/StretchPicture.h"
 #include "imaging/resample/StretchUtils.h"
 
@@ -113,31 +116,36 @@ bool SameBitmaps(const Bitmap& a, const Bitmap& b) {
   std::abort();
 }
 
-// The picture decoded straight into width x height must be the copy stretched
-// there, or fail with the copy's failure. It is loaded again, as the slot
-// does: a JPEG keeps the pixels of its copy, and would stretch those instead.
-void CheckStretch(const PictureSource& source, tavistry::JpegScale scale, const Outcome& copy,
-                  std::int32_t width, std::int32_t height) {
-  const Outcome streamed = OutcomeOf([&] {
+// The picture loaded again and decoded by decode, as the slot and the sheet
+// decode it: a JPEG keeps the pixels of its copy, and would stretch those instead.
+template <class Decode>
+Outcome Decoded(const PictureSource& source, Decode&& decode) {
+  return OutcomeOf([&] {
     Picture picture;
     Load(picture, source);
-    picture.setDecodeScale(scale);
-    return tavistry::StretchPicture(picture, width, height);
+    return decode(picture);
   });
+}
+
+// The picture decoded straight into width x height must be the copy, stretched
+// there when stretch is set, or fail with the copy's failure.
+void CheckAgainstCopy(const Outcome& decoded, const Outcome& copy, bool stretch, std::int32_t width,
+                      std::int32_t height) {
   if (const auto* failure = std::get_if<std::string>(&copy)) {
-    const auto* streamedFailure = std::get_if<std::string>(&streamed);
-    if (streamedFailure == nullptr || *streamedFailure != *failure)
-      Disagree("the copy failed, the stretched picture did not fail alike", width, height);
+    const auto* decodedFailure = std::get_if<std::string>(&decoded);
+    if (decodedFailure == nullptr || *decodedFailure != *failure)
+      Disagree("the copy failed, the decoded picture did not fail alike", width, height);
     return;
   }
-  if (!std::holds_alternative<Bitmap>(streamed))
-    Disagree("the stretched picture failed, the copy did not", width, height);
-  const Bitmap& result = std::get<Bitmap>(streamed);
+  if (!std::holds_alternative<Bitmap>(decoded))
+    Disagree("the decoded picture failed, the copy did not", width, height);
+  const Bitmap& result = std::get<Bitmap>(decoded);
   tavistry::fuzz::ReadEveryPixelByte(result);
   Bitmap expected = std::get<Bitmap>(copy);
-  tavistry::StretchBitmap(&expected, width, height);
+  if (stretch)
+    tavistry::StretchBitmap(&expected, width, height);
   if (!SameBitmaps(result, expected))
-    Disagree("the stretched picture differs from the stretched copy", width, height);
+    Disagree("the decoded picture differs from the copy", width, height);
 }
 
 void LoadAsSlot(const PictureSource& source, tavistry::fuzz::SmallSize small) {
@@ -157,10 +165,26 @@ void LoadAsSlot(const PictureSource& source, tavistry::fuzz::SmallSize small) {
     tavistry::fuzz::ReadEveryPixelByte(bitmap);
     return bitmap;
   });
+  // The slot's thumbnail: stretched when it does not fit the box, as decoded
+  // when it does.
   std::int32_t fittedWidth = kThumbnailBox, fittedHeight = kThumbnailBox;
-  if (tavistry::FitInBox(fittedWidth, fittedHeight, width, height))
-    CheckStretch(source, picture.decodeScale(), copy, fittedWidth, fittedHeight);
-  CheckStretch(source, picture.decodeScale(), copy, small.width, small.height);
+  const bool scaled = tavistry::FitInBox(fittedWidth, fittedHeight, width, height);
+  CheckAgainstCopy(Decoded(source,
+                           [](Picture& slotPicture) {
+                             return tavistry::DecodeToSize(slotPicture, kThumbnailBox,
+                                                           kThumbnailBox,
+                                                           tavistry::SizeRule::FitIntoBox);
+                           }),
+                   copy, scaled, fittedWidth, fittedHeight);
+  // Any other size, at the same scale: shrunk, kept or enlarged.
+  const tavistry::JpegScale scale = picture.decodeScale();
+  CheckAgainstCopy(Decoded(source,
+                           [&](Picture& stretchedPicture) {
+                             stretchedPicture.setDecodeScale(scale);
+                             return tavistry::StretchPicture(stretchedPicture, small.width,
+                                                             small.height);
+                           }),
+                   copy, true, small.width, small.height);
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 #include <utility>
 
 #include "imaging/decode/Picture.h"
-#include "imaging/fitting/Fitting.h"
-#include "imaging/pipeline/StretchPicture.h"
+#include "imaging/pipeline/DecodeToSize.h"
 #include "sheet/SheetDrawing.h"
 
 namespace tavistry {
@@ -26,8 +25,8 @@ Bitmap PreparePicture(const SheetPlacement& placement, DecodeReport& warnings) {
   } else {
     picture.loadFromFile(placement.path, placement.orientation);
   }
-  ChooseJpegScale(picture, placement.fittedWidth, placement.fittedHeight);
-  Bitmap stretched = StretchPicture(picture, placement.fittedWidth, placement.fittedHeight);
+  Bitmap stretched =
+      DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight, SizeRule::Exact);
   warnings = picture.warnings();
   return stretched;
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "imaging/fitting/Fitting.h"
+#include "imaging/pipeline/FitInBox.h"
 
 namespace tavistry {
 namespace {

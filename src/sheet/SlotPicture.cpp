@@ -6,8 +6,7 @@
 #include <utility>
 
 #include "imaging/decode/Picture.h"
-#include "imaging/fitting/Fitting.h"
-#include "imaging/pipeline/StretchPicture.h"
+#include "imaging/pipeline/DecodeToSize.h"
 
 namespace tavistry {
 namespace {
@@ -42,16 +41,7 @@ LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t
   Picture picture;
   LoadedSlot slot;
   slot.record = LoadAndRecord(path, OrientationUse::Upright, picture);
-  ChooseJpegScale(picture, boxWidth, boxHeight);
-  // The size the picture reports at the chosen scale is the size its copy has.
-  std::int32_t width = boxWidth;
-  std::int32_t height = boxHeight;
-  if (FitInBox(width, height, picture.width(), picture.height())) {
-    slot.thumbnail = StretchPicture(picture, width, height);
-  } else {
-    // A picture that already fits is shown as it is, in its own pixel format.
-    picture.copyTo(slot.thumbnail);
-  }
+  slot.thumbnail = DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox);
   return slot;
 }
 

@@ -1,8 +1,11 @@
 // Stretching a picture: streamed into the reduction where StretchBitmap would
 // only reduce, the whole-bitmap way everywhere else, and also where the
 // streamed reduction cannot have its work memory, so that the result is always
-// StretchBitmap's.
+// StretchBitmap's. The way is chosen before the first row is decoded, so that
+// each picture is decoded once and the damage it goes past is counted once.
 #include "imaging/pipeline/StretchPicture.h"
+
+#include <optional>
 
 #include "imaging/resample/StreamedReduction.h"
 #include "imaging/resample/StretchUtils.h"
@@ -17,17 +20,29 @@ Bitmap CopyAndStretch(Picture& picture, std::int32_t width, std::int32_t height)
   return bitmap;
 }
 
+// The streamed reduction of the picture at its reported size, its work memory
+// set aside; nothing where that memory cannot be had.
+std::optional<StreamedReduction> ReductionFor(const Picture& picture, std::int32_t width,
+                                              std::int32_t height,
+                                              std::pmr::memory_resource& workMemory) {
+  try {
+    return std::make_optional<StreamedReduction>(picture.width(), picture.height(), width, height,
+                                                 workMemory);
+  } catch (const StreamedReduction::NoWorkMemory&) {
+    // StretchBitmap resizes without resampling where it has no work memory.
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 Bitmap StretchPicture(Picture& picture, std::int32_t width, std::int32_t height,
                       std::pmr::memory_resource& workMemory) {
   if (CanStreamReduction(picture.width(), picture.height(), width, height)) {
-    try {
-      StreamedReduction reduction(width, height, workMemory);
-      picture.streamTo(reduction);
-      return reduction.take();
-    } catch (const StreamedReduction::NoWorkMemory&) {
-      // StretchBitmap resizes without resampling where it has no work memory.
+    if (std::optional<StreamedReduction> reduction =
+            ReductionFor(picture, width, height, workMemory)) {
+      picture.streamTo(*reduction);
+      return reduction->take();
     }
   }
   return CopyAndStretch(picture, width, height);

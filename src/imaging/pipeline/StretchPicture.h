@@ -18,8 +18,10 @@ namespace tavistry {
 // axes is decoded straight into the reduction and never held whole; every
 // other one (thin, enlarged) is copied whole first. An empty picture comes
 // back as the copy gives it. The streamed reduction takes its work tables from
-// workMemory; without them the picture goes the whole-bitmap way too. Throws
-// what Picture::copyTo throws.
+// workMemory before the picture is decoded; without them the picture goes the
+// whole-bitmap way too. Either way it is decoded once, and the damage it goes
+// past is counted once in picture.warnings(). Throws what Picture::copyTo
+// throws.
 Bitmap StretchPicture(Picture& picture, std::int32_t width, std::int32_t height,
                       std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource());
 

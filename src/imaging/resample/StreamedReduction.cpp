@@ -110,21 +110,18 @@ bool CanStreamReduction(std::int32_t sourceWidth, std::int32_t sourceHeight, std
          width <= sourceWidth && height <= sourceHeight;
 }
 
-// Everything one stream needs between begin() and take(): the conversion to
-// 24 bits, the two passes where their axis shrinks, the staged rows and the result.
+// Everything one stream needs from construction to take(): the two passes
+// where their axis shrinks, the staged rows and the result, set aside first;
+// then, from begin(), the conversion to 24 bits.
 class StreamedReduction::Stages {
  public:
-  Stages(const RowFormat& format, std::int32_t width, std::int32_t height,
-         std::pmr::memory_resource& workMemory)
-      : sourceWidth_(format.width),
-        sourceHeight_(format.height),
+  Stages(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t width,
+         std::int32_t height, std::pmr::memory_resource& workMemory)
+      : sourceWidth_(sourceWidth),
+        sourceHeight_(sourceHeight),
         result_(width, height, PixelFormat::Bgr24, Bitmap::Fill::Uninitialised),
         sourceRows_(&workMemory),
         reducedRows_(&workMemory) {
-    result_.setTransparent(format.transparent);
-    result_.setTransparentColour(format.transparentColour);
-    if (format.pixelFormat != PixelFormat::Bgr24)
-      converter_.emplace(format.pixelFormat, format.colourTable, format.channelMasks);
     try {
       obtainWorkMemory(workMemory);
     } catch (const std::bad_alloc&) {
@@ -132,8 +129,21 @@ class StreamedReduction::Stages {
     }
   }
 
+  void start(const RowFormat& format) {
+    if (started_)
+      throw AssertionFailure();
+    if (format.width != sourceWidth_ || format.height != sourceHeight_) {
+      throw std::invalid_argument("streamed reduction: the rows are not the announced size");
+    }
+    result_.setTransparent(format.transparent);
+    result_.setTransparentColour(format.transparentColour);
+    if (format.pixelFormat != PixelFormat::Bgr24)
+      converter_.emplace(format.pixelFormat, format.colourTable, format.channelMasks);
+    started_ = true;
+  }
+
   void take(std::span<const std::uint8_t* const> rows) {
-    if (rows.size() > static_cast<std::size_t>(sourceHeight_ - rowsTaken_))
+    if (!started_ || rows.size() > static_cast<std::size_t>(sourceHeight_ - rowsTaken_))
       throw AssertionFailure();
     for (std::size_t i = 0; i < rows.size();) {
       // Eight 24-bit rows from the producer go into the block as they are.
@@ -149,7 +159,7 @@ class StreamedReduction::Stages {
   }
 
   Bitmap finish() {
-    if (rowsTaken_ != sourceHeight_)
+    if (!started_ || rowsTaken_ != sourceHeight_)
       throw AssertionFailure();
     return std::move(result_);
   }
@@ -166,8 +176,12 @@ class StreamedReduction::Stages {
     }
     if (result_.height() < sourceHeight_)
       heightPass_ = MakeHeightStage(sourceHeight_, result_, workMemory);
+    // Rows are staged in 24 bits for the passes when their format needs
+    // converting, which only begin() tells; the one row (or block) is set
+    // aside whatever the format, so that no memory is asked for once rows
+    // may have been decoded. Without a pass rows convert straight into the result.
     const std::size_t stagedRows = blockRowsEnd_ > 0 ? kBlockRows : 1;
-    if (converter_ || blockRowsEnd_ > 0)
+    if (widthPass_ || heightPass_)
       sourceRows_.resize(stagedRows * sourceRowBytes());
     if (widthPass_ && heightPass_)
       reducedRows_.resize(stagedRows * kChannels * static_cast<std::size_t>(width));
@@ -246,22 +260,26 @@ class StreamedReduction::Stages {
   std::pmr::vector<std::uint8_t> sourceRows_;   // 24-bit source rows staged for the width pass
   std::pmr::vector<std::uint8_t> reducedRows_;  // its rows on their way to the height pass
   std::int32_t blockRowsEnd_ = 0;               // rows before it go through in blocks
+  bool started_ = false;                        // begin() has announced the rows
   int staged_ = 0;
   std::int32_t rowsTaken_ = 0;
 };
 
-StreamedReduction::StreamedReduction(std::int32_t width, std::int32_t height,
-                                     std::pmr::memory_resource& workMemory)
-    : width_(width), height_(height), workMemory_(workMemory) {}
+StreamedReduction::StreamedReduction(std::int32_t sourceWidth, std::int32_t sourceHeight,
+                                     std::int32_t width, std::int32_t height,
+                                     std::pmr::memory_resource& workMemory) {
+  if (!CanStreamReduction(sourceWidth, sourceHeight, width, height)) {
+    throw std::invalid_argument("streamed reduction: the picture does not shrink to that size");
+  }
+  stages_ = std::make_unique<Stages>(sourceWidth, sourceHeight, width, height, workMemory);
+}
 
 StreamedReduction::~StreamedReduction() = default;
 
 void StreamedReduction::begin(const RowFormat& format) {
-  if (!CanStreamReduction(format.width, format.height, width_, height_)) {
-    throw std::invalid_argument("streamed reduction: the picture does not shrink to that size");
-  }
-  stages_.reset();
-  stages_ = std::make_unique<Stages>(format, width_, height_, workMemory_);
+  if (!stages_)
+    throw AssertionFailure();
+  stages_->start(format);
 }
 
 void StreamedReduction::takeRows(std::span<const std::uint8_t* const> rows) {

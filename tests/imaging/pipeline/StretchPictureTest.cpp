@@ -2,7 +2,7 @@
 // copy: every kind and layout of file, stored upright or turned, every JPEG
 // scale, targets that shrink both axes, one or neither, that enlarge, or whose
 // spans need 64-bit sums; and a streamed reduction that cannot have its work
-// memory.
+// memory, which must not make a picture decode twice.
 #include "imaging/pipeline/StretchPicture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/resample/StretchUtils.h"
@@ -277,6 +278,61 @@ TEST(StretchPicture, WithoutWorkMemoryItTakesTheWholePath) {
   test::RefusingMemory noMemory(0);
   ExpectSameBitmap(StretchPicture(picture, 30, 20, noMemory),
                    CopyStretched(path, JpegScale::Full, {30, 20}));
+}
+
+// Each warning's kind and how often it was met, in a form a failure prints.
+std::vector<std::pair<int, int>> KindsAndCounts(const DecodeReport& report) {
+  std::vector<std::pair<int, int>> counts;
+  for (const DecodeWarning& warning : report.warnings())
+    counts.emplace_back(static_cast<int>(warning.kind), warning.count);
+  return counts;
+}
+
+// Without work memory the picture is still decoded once: the damage it goes
+// past is counted as one copy counts it, in every orientation, the turned ones
+// (gathered whole before they reach the reduction) included.
+TEST(StretchPicture, WithoutWorkMemoryEachWarningIsCountedOnce) {
+  const std::vector<std::uint8_t> jpeg = test::MakeJpeg(90, 70, JpegLayout::Ycc420);
+  std::vector<std::uint8_t> strayMarker = jpeg;  // the entropy data stops halfway
+  strayMarker.insert(strayMarker.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2),
+                     {0xFF, 0xD0});
+  const std::vector<std::uint8_t> cutJpeg(
+      jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+  const std::vector<std::uint8_t> png = test::WritePng(PatternPng(37, 29, 2, 8));
+  const struct {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+  } damaged[] = {{"stray-marker.jpg", strayMarker}, {"cut.jpg", cutJpeg}, {"no-end.png", png}};
+  constexpr std::size_t kEndChunkBytes = 12;  // IEND: length, type, checksum
+  const test::TemporaryFolder folder;
+  for (const auto& file : damaged) {
+    for (const std::uint16_t orientation : {1, 2, 3, 6, 8}) {
+      const std::vector<std::uint8_t> exif = test::CameraExif(orientation, test::ByteOrder::Intel);
+      std::vector<std::uint8_t> bytes;
+      if (file.name.ends_with(".jpg")) {
+        bytes = test::WithJpegExif(file.bytes, exif);
+      } else {
+        bytes = test::WithPngExif(file.bytes, exif);
+        bytes.resize(bytes.size() - kEndChunkBytes);
+      }
+      const std::string name = std::to_string(orientation) + "-" + file.name;
+      SCOPED_TRACE(name);
+      const std::string path = folder.write(name, bytes);
+      Picture once;
+      once.loadFromFile(path);
+      Bitmap copy;
+      once.copyTo(copy);
+      ASSERT_FALSE(once.warnings().empty());
+
+      Picture picture;
+      picture.loadFromFile(path);
+      const Target target{picture.width() / 3, picture.height() / 3};
+      test::RefusingMemory noMemory(0);
+      ExpectSameBitmap(StretchPicture(picture, target.width, target.height, noMemory),
+                       CopyStretched(path, JpegScale::Full, target));
+      EXPECT_EQ(KindsAndCounts(picture.warnings()), KindsAndCounts(once.warnings()));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The streamed reduction against StretchBitmap on the whole picture: every
 // pixel format, rows in batches of every kind, both axes or one, spans whose
-// sums need 64 bits; and what it refuses.
+// sums need 64 bits; what it refuses; and the work memory it sets aside when
+// it is made, before any row.
 #include "imaging/resample/StreamedReduction.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ void SendInBatches(const Bitmap& bitmap, RowSink& sink, std::size_t batch) {
 }
 
 Bitmap Streamed(const Bitmap& source, std::int32_t width, std::int32_t height, std::size_t batch) {
-  StreamedReduction reduction(width, height);
+  StreamedReduction reduction(source.width(), source.height(), width, height);
   SendInBatches(source, reduction, batch);
   return reduction.take();
 }
@@ -138,35 +139,64 @@ TEST(StreamedReduction, TakesOnlyPicturesThatShrinkAndAreNotThin) {
   EXPECT_FALSE(CanStreamReduction(10, 1, 5, 1));
   EXPECT_FALSE(CanStreamReduction(10, 10, 0, 5));
 
-  StreamedReduction enlarging(12, 5);
-  EXPECT_THROW(enlarging.begin(RowFormatOf(Bitmap(10, 10))), std::invalid_argument);
+  EXPECT_THROW(StreamedReduction(10, 10, 12, 5), std::invalid_argument);
+  // Rows of another size than it was made for.
+  StreamedReduction reduction(10, 10, 5, 5);
+  EXPECT_THROW(reduction.begin(RowFormatOf(Bitmap(10, 12))), std::invalid_argument);
 }
 
 TEST(StreamedReduction, RowsOutOfTurnAreRefused) {
   const Bitmap source = test::RandomPicture(4, 4, 1);
   const std::uint8_t* row = source.row(0);
-  StreamedReduction beforeBegin(2, 2);
+  StreamedReduction beforeBegin(4, 4, 2, 2);
   EXPECT_THROW(beforeBegin.takeRows({&row, 1}), AssertionFailure);
 
-  StreamedReduction unfinished(2, 2);
+  StreamedReduction unfinished(4, 4, 2, 2);
   unfinished.begin(RowFormatOf(source));
+  EXPECT_THROW(unfinished.begin(RowFormatOf(source)), AssertionFailure);
   unfinished.takeRows({&row, 1});
   EXPECT_THROW(unfinished.take(), AssertionFailure);
 
-  StreamedReduction tooMany(2, 2);
+  StreamedReduction tooMany(4, 4, 2, 2);
   SendRows(source, tooMany);
   EXPECT_THROW(tooMany.takeRows({&row, 1}), AssertionFailure);
   EXPECT_TRUE(test::SamePixels(tooMany.take(), Stretched(source, 2, 2)));
 }
 
-// Without its tables it says so before any row, releasing what it had
-// (checked by the leak sanitizer), so that the caller can take the whole path.
+// Without its tables it says so when it is made, before any row can have been
+// decoded, releasing what it had (checked by the leak sanitizer), so that the
+// caller can take the whole path.
 TEST(StreamedReduction, WithoutWorkMemoryItRefusesAtTheStart) {
-  const Bitmap source = test::RandomPicture(40, 30, 2);
   for (int failAt = 0; failAt < 4; ++failAt) {
     test::RefusingMemory memory(failAt);
-    StreamedReduction reduction(9, 7, memory);
-    EXPECT_THROW(reduction.begin(RowFormatOf(source)), StreamedReduction::NoWorkMemory);
+    EXPECT_THROW(StreamedReduction(40, 30, 9, 7, memory), StreamedReduction::NoWorkMemory);
+  }
+}
+
+// Once made it asks for no more memory, whatever format the rows turn out to
+// have: work memory that refuses everything after what the making took still
+// gives the whole result, on either axis or both, in blocks or row by row.
+TEST(StreamedReduction, OnceMadeItAsksForNoMoreMemory) {
+  for (const PixelFormat format : {PixelFormat::Bgr24, PixelFormat::Indexed8}) {
+    for (const Shape& s :
+         {Shape{40, 30, 9, 7}, Shape{40, 5, 9, 3}, Shape{40, 30, 40, 7}, Shape{40, 30, 9, 30}}) {
+      SCOPED_TRACE(std::to_string(BitsPerPixel(format)) + " bits, " + std::to_string(s.width) +
+                   "x" + std::to_string(s.height) + " -> " + std::to_string(s.newWidth) + "x" +
+                   std::to_string(s.newHeight));
+      const Bitmap source = RandomBitmapOf(format, s.width, s.height, 5);
+      int failAt = 0;
+      for (;; ++failAt) {
+        test::RefusingMemory memory(failAt);
+        try {
+          StreamedReduction reduction(s.width, s.height, s.newWidth, s.newHeight, memory);
+          SendInBatches(source, reduction, 1);
+          ExpectSameResult(reduction.take(), Stretched(source, s.newWidth, s.newHeight));
+          break;
+        } catch (const StreamedReduction::NoWorkMemory&) {
+        }
+      }
+      EXPECT_GT(failAt, 0);
+    }
   }
 }
 

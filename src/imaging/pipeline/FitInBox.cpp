@@ -1,8 +1,6 @@
-// Fitting a picture's size into a box without enlarging it, and choosing the
-// coarsest reduced JPEG decode whose size still covers what a caller needs.
-#include "imaging/fitting/Fitting.h"
-
-#include <array>
+// Fitting a size into a box: the binding side is found by comparing exact
+// fractions, and the other side is truncated from a 64-bit product.
+#include "imaging/pipeline/FitInBox.h"
 
 namespace tavistry {
 
@@ -28,23 +26,6 @@ bool FitInBox(std::int32_t& width, std::int32_t& height, std::int32_t sourceWidt
   if (width < 1)
     width = 1;
   return true;
-}
-
-void ChooseJpegScale(Picture& picture, std::int32_t targetWidth, std::int32_t targetHeight) {
-  if (!picture.isJpeg())
-    return;
-  // The height is asked first, and the width only when the height reaches its
-  // target: for a zero-byte file the height query is the one that fails.
-  const auto fallsShort = [&] {
-    return picture.height() < targetHeight || picture.width() < targetWidth;
-  };
-  constexpr std::array kFinerScales{JpegScale::Quarter, JpegScale::Half, JpegScale::Full};
-  picture.setDecodeScale(JpegScale::Eighth);
-  for (const JpegScale finer : kFinerScales) {
-    if (!fallsShort())
-      return;
-    picture.setDecodeScale(finer);
-  }
 }
 
 }  // namespace tavistry

@@ -1,0 +1,24 @@
+// The fitted-picture chain written once: the decode scale is chosen from the
+// size asked for, before any fitting, so that a box and a planned size each
+// pick the scale their caller always picked.
+#include "imaging/pipeline/DecodeToSize.h"
+
+#include "imaging/pipeline/ChooseJpegScale.h"
+#include "imaging/pipeline/FitInBox.h"
+#include "imaging/pipeline/StretchPicture.h"
+
+namespace tavistry {
+
+Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
+                    std::pmr::memory_resource& workMemory) {
+  ChooseJpegScale(picture, width, height);
+  // The size the picture reports at the chosen scale is the size it decodes to.
+  if (rule == SizeRule::FitIntoBox && !FitInBox(width, height, picture.width(), picture.height())) {
+    Bitmap asDecoded;
+    picture.copyTo(asDecoded);
+    return asDecoded;
+  }
+  return StretchPicture(picture, width, height, workMemory);
+}
+
+}  // namespace tavistry

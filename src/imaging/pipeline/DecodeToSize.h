@@ -1,0 +1,36 @@
+// A picture at its fitted size: the one step from a loaded picture to the
+// bitmap a slot shows or the sheet draws, choosing the JPEG decode scale,
+// fitting, and decoding straight into that size.
+#pragma once
+
+#include <cstdint>
+#include <memory_resource>
+
+#include "imaging/bitmap/Bitmap.h"
+#include "imaging/decode/Picture.h"
+
+namespace tavistry {
+
+// How DecodeToSize reads the size it is given.
+enum class SizeRule : std::uint8_t {
+  // The picture is brought to exactly that size, 24 bits per pixel, whatever
+  // its own proportions: the size a sheet's layout planned from the recorded
+  // source size.
+  Exact,
+  // The size is a box: the picture is fitted into it with its proportions
+  // kept (FitInBox) from the size it reports at the chosen scale. One that
+  // already fits comes back as decoded, at its own size and in its own pixel
+  // format, unstretched: a slot's thumbnail.
+  FitIntoBox,
+};
+
+// Sets the picture's JPEG decode scale to the coarsest that covers width x
+// height (ChooseJpegScale) and decodes it once into the size rule gives, as
+// StretchPicture does: rows streamed into the reduction where that gives
+// StretchBitmap's bits, work tables from workMemory. The damage the decode
+// goes past is in picture.warnings(). An empty picture comes back empty.
+// Throws what ChooseJpegScale and Picture::copyTo throw.
+Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
+                    std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource());
+
+}  // namespace tavistry
