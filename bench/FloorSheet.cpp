@@ -15,8 +15,8 @@
 #include "FloorDecode.h"
 #include "cli/CommandLine.h"
 #include "imaging/bitmap/Bitmap.h"
+#include "imaging/jpeg/JpegWriter.h"
 #include "sheet/AtomicFile.h"
-#include "sheet/JpegWriter.h"
 
 int main(int argc, char** argv) {
   try {

@@ -8,7 +8,7 @@
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
-#include "imaging/decode/BmpDecoder.h"
+#include "imaging/bmp/BmpDecoder.h"
 
 namespace {
 

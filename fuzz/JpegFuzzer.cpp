@@ -9,7 +9,7 @@
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
-#include "imaging/decode/JpegPicture.h"
+#include "imaging/jpeg/JpegPicture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
-#include "imaging/decode/PngDecoder.h"
+#include "imaging/png/PngDecoder.h"
 
 namespace {
 

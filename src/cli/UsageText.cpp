@@ -2,7 +2,7 @@
 // same; keep the two together.
 #include "cli/UsageText.h"
 
-#include "sheet/JpegWriter.h"
+#include "imaging/jpeg/JpegWriter.h"
 
 namespace tavistry {
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "components/DropFilesUnit.h"
-#include "sheet/JpegWriter.h"
+#include "imaging/jpeg/JpegWriter.h"
 #include "sheet/SheetComposer.h"
 #include "ui/EnterClicksButton.h"
 #include "ui/ErrorTexts.h"

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "imaging/decode/JpegPreview.h"
+#include "imaging/jpeg/JpegPreview.h"
 #include "ui/BitmapImage.h"
 #include "ui/EnterClicksButton.h"
 #include "ui/Glyphs.h"

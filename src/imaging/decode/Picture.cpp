@@ -11,17 +11,17 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
-#include "imaging/decode/BmpPicture.h"
-#include "imaging/decode/DecodeBudget.h"
-#include "imaging/decode/IconSize.h"
-#include "imaging/decode/JpegPicture.h"
-#include "imaging/decode/MetafileSize.h"
-#include "imaging/decode/PictureSignature.h"
-#include "imaging/decode/PngPicture.h"
+#include "imaging/bmp/BmpPicture.h"
+#include "imaging/format/DecodeBudget.h"
+#include "imaging/format/PictureSignature.h"
 #include "imaging/io/FileContents.h"
 #include "imaging/io/FileExtension.h"
+#include "imaging/jpeg/JpegPicture.h"
 #include "imaging/orientation/UprightBitmap.h"
 #include "imaging/orientation/UprightRows.h"
+#include "imaging/png/PngPicture.h"
+#include "imaging/sizeonly/IconSize.h"
+#include "imaging/sizeonly/MetafileSize.h"
 
 namespace tavistry {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
-#include "imaging/decode/DecodeReport.h"
-#include "imaging/decode/JpegScale.h"
+#include "imaging/format/DecodeReport.h"
+#include "imaging/format/JpegScale.h"
 
 namespace tavistry {
 

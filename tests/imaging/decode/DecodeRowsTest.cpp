@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "imaging/decode/BmpDecoder.h"
-#include "imaging/decode/JpegDecoder.h"
-#include "imaging/decode/PngDecoder.h"
+#include "imaging/bmp/BmpDecoder.h"
+#include "imaging/jpeg/JpegDecoder.h"
+#include "imaging/png/PngDecoder.h"
 #include "support/BmpFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/PngFixtures.h"

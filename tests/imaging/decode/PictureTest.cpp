@@ -9,7 +9,7 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
-#include "imaging/decode/JpegDecoder.h"
+#include "imaging/jpeg/JpegDecoder.h"
 #include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/LittleEndianBytes.h"

@@ -1,0 +1,53 @@
+// The PNG writer: a lossless round trip through libpng's own reader.
+#include "imaging/png/PngWriter.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "imaging/ImagingError.h"
+#include "support/TestBitmaps.h"
+
+namespace tavistry {
+namespace {
+
+// Reads PNG data back as 8-bit RGB with libpng's simplified reader.
+std::vector<std::uint8_t> DecodeRgb(const std::vector<std::uint8_t>& file, png_uint_32& width,
+                                    png_uint_32& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+    return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+    return {};
+  width = image.width;
+  height = image.height;
+  return pixels;
+}
+
+TEST(PngWriter, RoundTripsEveryPixelExactly) {
+  for (const auto& [w, h] : {std::pair{1, 1}, std::pair{13, 7}, std::pair{64, 3}}) {
+    const Bitmap bitmap = test::PatternBitmap(w, h, 3);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    const std::vector<std::uint8_t> rgb = DecodeRgb(EncodePng(bitmap), width, height);
+    ASSERT_EQ(width, static_cast<png_uint_32>(w));
+    ASSERT_EQ(height, static_cast<png_uint_32>(h));
+    for (std::int32_t y = 0; y < h; ++y) {
+      for (std::int32_t x = 0; x < w; ++x) {
+        const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+        ASSERT_EQ((Rgb{pixel[0], pixel[1], pixel[2]}), test::PixelAt(bitmap, x, y))
+            << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST(PngWriter, RefusesBitmapsItCannotWrite) {
+  EXPECT_THROW(EncodePng(Bitmap(0, 3)), AssertionFailure);
+  EXPECT_THROW(EncodePng(Bitmap(2, 2, PixelFormat::Indexed8)), AssertionFailure);
+}
+
+}  // namespace
+}  // namespace tavistry
