@@ -1,7 +1,7 @@
 // Our BMP reader: parses the file header, the OS/2 or Windows info header, the
 // bit-field masks and the colour table, then hands the pixel rows on top to
 // bottom in the file's own layout where it can, expanding RLE to 24 bits.
-#include "imaging/bmp/BmpDecoder.h"
+#include "BmpDecoder.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "BmpRle.h"
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
-#include "imaging/bmp/BmpRle.h"
 #include "imaging/format/DecodeBudget.h"
 #include "imaging/format/PictureSignature.h"
 #include "imaging/format/RowBatch.h"
@@ -319,11 +319,6 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLayout& layout,
   BitmapFromRows bitmap(DecodeBudget(file.size()));
   DecodeBmpRows(file, layout, bitmap, report);
   return bitmap.take();
-}
-
-Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
-  DecodeReport ignored;
-  return DecodeBmp(file, ReadBmpLayout(file), ignored);
 }
 
 }  // namespace tavistry

@@ -1,20 +1,25 @@
 // A BMP picture's life: headers checked at load, rows read on demand.
-#include "imaging/bmp/BmpPicture.h"
+#include "BmpPicture.h"
 
+#include <memory>
 #include <utility>
 
-#include "imaging/bmp/BmpDecoder.h"
+#include "imaging/bmp/BmpFormat.h"
 
 namespace tavistry {
 
-BmpPicture::BmpPicture(FileBytes file) : file_(std::move(file)), layout_(ReadBmpLayout(file_)) {}
-
-Bitmap BmpPicture::pixels(DecodeReport& report) const {
-  return DecodeBmp(file_, layout_, report);
+std::unique_ptr<EncodedPicture> OpenBmpPicture(FileBytes file) {
+  return std::make_unique<BmpPicture>(std::move(file));
 }
+
+BmpPicture::BmpPicture(FileBytes file) : file_(std::move(file)), layout_(ReadBmpLayout(file_)) {}
 
 void BmpPicture::streamTo(RowSink& sink, DecodeReport& report) const {
   DecodeBmpRows(file_, layout_, sink, report);
+}
+
+void BmpPicture::copyTo(Bitmap& destination, DecodeReport& report) {
+  destination = DecodeBmp(file_, layout_, report);
 }
 
 }  // namespace tavistry

@@ -3,7 +3,7 @@
 // and any larger count introduces that many literal indices padded to 16 bits.
 // The pen never moves up or back within a row, so the ops that paint one row
 // all follow the op that brought the pen into it.
-#include "imaging/bmp/BmpRle.h"
+#include "BmpRle.h"
 
 #include <algorithm>
 #include <optional>

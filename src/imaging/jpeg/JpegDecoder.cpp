@@ -1,15 +1,15 @@
 // JPEG decoding through libjpeg: header reads, and decodes that hand their rows
 // on eight at a time, to a consumer or to a whole Bitmap.
-#include "imaging/jpeg/JpegDecoder.h"
+#include "JpegDecoder.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "JpegDecompressor.h"
+#include "JpegRows.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/format/RowBatch.h"
-#include "imaging/jpeg/JpegDecompressor.h"
-#include "imaging/jpeg/JpegRows.h"
 #include "imaging/orientation/ExifOrientation.h"
 
 namespace tavistry {
@@ -169,11 +169,6 @@ JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file) {
           ExifOrientationOf(info.marker_list)};
 }
 
-std::int32_t ScaledSide(std::int32_t side, JpegScale scale) {
-  const auto n = static_cast<std::int64_t>(scale);
-  return static_cast<std::int32_t>((std::int64_t{side} + n - 1) / n);
-}
-
 void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink,
                     DecodeReport& report) {
   JpegDecompressor jpeg;
@@ -190,11 +185,6 @@ Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale, DecodeRep
   SendDecodedRows(jpeg, kind, bitmap);
   jpeg.reportWarnings(report);
   return bitmap.take();
-}
-
-Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
-  DecodeReport ignored;
-  return DecodeJpeg(file, scale, ignored);
 }
 
 }  // namespace tavistry

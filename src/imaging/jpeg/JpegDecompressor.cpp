@@ -1,7 +1,7 @@
 // The decompressor's libjpeg calls. Each runs in a lambda that holds no C++
 // objects, so a longjmp out of libjpeg skips no destructor; the member
 // functions throw once libjpeg's frames have been left.
-#include "imaging/jpeg/JpegDecompressor.h"
+#include "JpegDecompressor.h"
 
 #include <algorithm>
 #include <limits>

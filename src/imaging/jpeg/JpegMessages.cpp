@@ -1,6 +1,6 @@
 // libjpeg's error codes by what they tell a user: an empty file, no JPEG at
 // all, data that ends too early, memory, a feature not read, or damage.
-#include "imaging/jpeg/JpegMessages.h"
+#include "JpegMessages.h"
 
 #include <jerror.h>
 

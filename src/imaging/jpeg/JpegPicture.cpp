@@ -1,12 +1,19 @@
 // A JPEG picture's life: header parsed at load, pixels decoded lazily: at most
 // once per scale when copied, as they come when streamed.
-#include "imaging/jpeg/JpegPicture.h"
+#include "JpegPicture.h"
 
+#include <memory>
 #include <utility>
 
 #include "imaging/bitmap/BitmapRows.h"
+#include "imaging/jpeg/JpegFormat.h"
+#include "imaging/orientation/UprightBitmap.h"
 
 namespace tavistry {
+
+std::unique_ptr<EncodedPicture> OpenJpegPicture(FileBytes file) {
+  return std::make_unique<JpegPicture>(std::move(file));
+}
 
 JpegPicture::JpegPicture(FileBytes file) : file_(std::move(file)) {
   if (!file_.empty())
@@ -44,6 +51,15 @@ void JpegPicture::streamTo(RowSink& sink, DecodeReport& report) const {
   } else {
     DecodeJpegRows(file_, scale_, sink, report);
   }
+}
+
+void JpegPicture::copyTo(Bitmap& destination, DecodeReport& report) {
+  destination = pixels(report);
+}
+
+void JpegPicture::copyUprightTo(Bitmap& destination, Orientation orientation,
+                                DecodeReport& report) {
+  destination = UprightBitmap(pixels(report), orientation);
 }
 
 const Bitmap& JpegPicture::pixels(DecodeReport& report) {

@@ -2,8 +2,8 @@
 // libjpeg-turbo writing blue, green, red itself.
 #include "imaging/jpeg/JpegPreview.h"
 
-#include "imaging/jpeg/JpegDecompressor.h"
-#include "imaging/jpeg/JpegRows.h"
+#include "JpegDecompressor.h"
+#include "JpegRows.h"
 
 namespace tavistry {
 

@@ -1,5 +1,5 @@
 // Shared JPEG decode steps: the budget checks and the in-place row loop.
-#include "imaging/jpeg/JpegRows.h"
+#include "JpegRows.h"
 
 #include <algorithm>
 #include <new>

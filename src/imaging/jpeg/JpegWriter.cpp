@@ -7,8 +7,8 @@
 
 #include <new>
 
+#include "LibjpegBoundary.h"
 #include "imaging/ImagingError.h"
-#include "imaging/jpeg/LibjpegBoundary.h"
 
 namespace tavistry {
 namespace {

@@ -1,5 +1,5 @@
 // libjpeg's error callbacks and the error text of a libjpeg failure.
-#include "imaging/jpeg/LibjpegBoundary.h"
+#include "LibjpegBoundary.h"
 
 #include <jerror.h>
 

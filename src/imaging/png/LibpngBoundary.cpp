@@ -1,5 +1,5 @@
 // libpng's error and warning callbacks.
-#include "imaging/png/LibpngBoundary.h"
+#include "LibpngBoundary.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The chunk walk in front of libpng: signature, header checks with our own
 // texts, and the list of chunks that the pixel decoding needs.
-#include "imaging/png/PngChunkScan.h"
+#include "PngChunkScan.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "PngErrorTexts.h"
 #include "imaging/ImagingError.h"
 #include "imaging/format/PictureSignature.h"
-#include "imaging/png/PngErrorTexts.h"
 
 namespace tavistry {
 namespace {

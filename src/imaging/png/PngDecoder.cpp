@@ -2,7 +2,7 @@
 // matter, libpng inflates and unfilters them eight rows at a time (interlaced
 // files whole), and the colour type's natural layout is kept (see
 // DecodePngRows's contract).
-#include "imaging/png/PngDecoder.h"
+#include "PngDecoder.h"
 
 #include <algorithm>
 #include <array>
@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "LibpngBoundary.h"
+#include "PngChunkScan.h"
+#include "PngErrorTexts.h"
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/format/DecodeBudget.h"
 #include "imaging/format/RowBatch.h"
-#include "imaging/png/LibpngBoundary.h"
-#include "imaging/png/PngChunkScan.h"
-#include "imaging/png/PngErrorTexts.h"
 
 namespace tavistry {
 namespace {
@@ -481,11 +481,6 @@ Bitmap DecodePng(const PngChunkScan& scan, DecodeReport& report) {
   SendRowsOf(reader, bitmap);
   ReportMissingEnd(scan, report);
   return bitmap.take();
-}
-
-Bitmap DecodePng(std::span<const std::uint8_t> file) {
-  DecodeReport ignored;
-  return DecodePng(ReadPngChunks(file), ignored);
 }
 
 }  // namespace tavistry

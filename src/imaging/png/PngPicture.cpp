@@ -1,25 +1,31 @@
 // A PNG picture's life: chunks checked at load, pixels decoded on demand.
-#include "imaging/png/PngPicture.h"
+#include "PngPicture.h"
 
+#include <memory>
 #include <utility>
 
+#include "PngDecoder.h"
 #include "imaging/orientation/ExifOrientation.h"
-#include "imaging/png/PngDecoder.h"
+#include "imaging/png/PngFormat.h"
 
 namespace tavistry {
 
-PngPicture::PngPicture(FileBytes file) : file_(std::move(file)), scan_(ReadPngChunks(file_)) {}
-
-Bitmap PngPicture::pixels(DecodeReport& report) const {
-  return DecodePng(scan_, report);
+std::unique_ptr<EncodedPicture> OpenPngPicture(FileBytes file) {
+  return std::make_unique<PngPicture>(std::move(file));
 }
 
-Orientation PngPicture::orientation() const noexcept {
+PngPicture::PngPicture(FileBytes file) : file_(std::move(file)), scan_(ReadPngChunks(file_)) {}
+
+Orientation PngPicture::recordedOrientation() const noexcept {
   return scan_.exif ? ReadExifOrientation(*scan_.exif) : Orientation::Upright;
 }
 
 void PngPicture::streamTo(RowSink& sink, DecodeReport& report) const {
   DecodePngRows(scan_, sink, report);
+}
+
+void PngPicture::copyTo(Bitmap& destination, DecodeReport& report) {
+  destination = DecodePng(scan_, report);
 }
 
 }  // namespace tavistry

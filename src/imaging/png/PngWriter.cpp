@@ -6,8 +6,8 @@
 #include <new>
 #include <string>
 
+#include "LibpngBoundary.h"
 #include "imaging/ImagingError.h"
-#include "imaging/png/LibpngBoundary.h"
 
 namespace tavistry {
 namespace {

@@ -1,10 +1,10 @@
 // Icon directory parsing: a 6-byte header (reserved 0, type 1, entry count)
 // followed by 16-byte entries whose first two bytes are width and height.
-#include "imaging/sizeonly/IconSize.h"
+#include "IconSize.h"
 
+#include "LittleEndian.h"
 #include "imaging/ImagingError.h"
 #include "imaging/format/PictureSignature.h"
-#include "imaging/sizeonly/LittleEndian.h"
 
 namespace tavistry {
 namespace {

@@ -1,16 +1,16 @@
 // Metafile headers. A placeable WMF starts with a 22-byte header holding a
 // bounding box and its units per inch; a standard WMF has only the 18-byte
 // header, so its size comes from the records; an EMF header holds its frame.
-#include "imaging/sizeonly/MetafileSize.h"
+#include "MetafileSize.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 
+#include "LittleEndian.h"
 #include "imaging/ImagingError.h"
 #include "imaging/format/PictureSignature.h"
-#include "imaging/sizeonly/LittleEndian.h"
 
 namespace tavistry {
 namespace {

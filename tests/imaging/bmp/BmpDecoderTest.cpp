@@ -1,12 +1,14 @@
-// DecodeBmp: every header kind and pixel layout in both row orders, RLE4 and
-// RLE8, short pixel data, the zero-byte file, the memory cap and the error texts.
+// The BMP reader: every header kind and pixel layout in both row orders, RLE4
+// and RLE8, short pixel data, the zero-byte file, the memory cap and the error
+// texts.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "imaging/ImagingError.h"
-#include "imaging/bmp/BmpDecoder.h"
+#include "imaging/bmp/BmpFormat.h"
 #include "support/BmpFixtures.h"
 
 namespace tavistry {
@@ -14,6 +16,14 @@ namespace {
 
 using test::BmpHeaderKind;
 using test::BmpRecipe;
+
+// The whole file decoded, as a picture of it is copied; warnings ignored.
+Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
+  Bitmap bitmap;
+  DecodeReport ignored;
+  OpenBmpPicture(FileBytes(file.begin(), file.end()))->copyTo(bitmap, ignored);
+  return bitmap;
+}
 
 constexpr char kInvalid[] = "ビットマップイメージが不正です";
 constexpr char kStreamRead[] = "ストリームからの読み込みエラー";

@@ -1,10 +1,11 @@
 // JPEG decoding: every scale and layout against libjpeg's own output, cut-short
 // files, four-component files, rejected files and headers that claim too much.
-#include "imaging/jpeg/JpegDecoder.h"
+#include "JpegDecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
+#include <span>
 
 #include "imaging/ImagingError.h"
 #include "support/JpegFixtures.h"
@@ -13,6 +14,12 @@ namespace tavistry {
 namespace {
 
 using test::JpegLayout;
+
+// The whole picture at scale, its warnings ignored.
+Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
+  DecodeReport ignored;
+  return tavistry::DecodeJpeg(file, scale, ignored);
+}
 
 // A consumer that must never be reached.
 class RefusingSink final : public RowSink {

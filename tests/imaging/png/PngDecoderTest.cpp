@@ -1,5 +1,6 @@
-// DecodePng: decoded pixels for every colour type and depth, plain and Adam7;
-// transparency keys; tolerance of checksums and foreign chunks; error texts.
+// The PNG reader: decoded pixels for every colour type and depth, plain and
+// Adam7; transparency keys; tolerance of checksums and foreign chunks; error
+// texts.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "imaging/ImagingError.h"
-#include "imaging/png/PngDecoder.h"
+#include "imaging/png/PngFormat.h"
 #include "support/PngFixtures.h"
 
 namespace tavistry {
@@ -15,13 +16,17 @@ namespace {
 
 using test::PngRecipe;
 
+// The whole file decoded, as a picture of it is copied; warnings ignored.
 Bitmap Decode(const std::vector<std::uint8_t>& file) {
-  return DecodePng(file);
+  Bitmap bitmap;
+  DecodeReport ignored;
+  OpenPngPicture(FileBytes(file.begin(), file.end()))->copyTo(bitmap, ignored);
+  return bitmap;
 }
 
 std::string ErrorText(const std::vector<std::uint8_t>& file) {
   try {
-    DecodePng(file);
+    Decode(file);
   } catch (const ImagingError& error) {
     return error.what();
   }

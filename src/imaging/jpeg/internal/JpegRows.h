@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "JpegDecompressor.h"
 #include "imaging/bitmap/Bitmap.h"
-#include "imaging/jpeg/JpegDecompressor.h"
 
 namespace tavistry {
 

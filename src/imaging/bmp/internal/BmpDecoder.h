@@ -48,8 +48,4 @@ void DecodeBmpRows(std::span<const std::uint8_t> file, const BmpLayout& layout, 
 // warnings to report. Throws std::bad_alloc beyond the decode budget.
 Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLayout& layout, DecodeReport& report);
 
-// The whole file into a Bitmap, as ReadBmpLayout and DecodeBmp(file, layout)
-// read it, without the warnings; a zero-byte file gives an empty 0 x 0 bitmap.
-Bitmap DecodeBmp(std::span<const std::uint8_t> file);
-
 }  // namespace tavistry

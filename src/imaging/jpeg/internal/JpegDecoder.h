@@ -28,9 +28,6 @@ struct JpegHeader {
 // (JpegFaultOf). EXIF data never makes it fail.
 JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file);
 
-// The size of one side decoded at scale: ceil(side / n), as libjpeg computes it.
-std::int32_t ScaledSide(std::int32_t side, JpegScale scale);
-
 // Decodes file at scale and hands its rows, top to bottom, to sink. Grayscale
 // files give 8-bit rows through libjpeg's one-pass quantiser (236 levels,
 // Floyd-Steinberg) with the quantiser's gray table; four-component files
@@ -45,8 +42,5 @@ void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink
 // The same decode into a whole Bitmap. Throws what DecodeJpegRows throws, and
 // std::bad_alloc when the pixels would not fit the decode budget or memory.
 Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale, DecodeReport& report);
-
-// The same decode, without the warnings.
-Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale);
 
 }  // namespace tavistry

@@ -6,29 +6,26 @@
 
 #include <cstdint>
 
-#include "imaging/bitmap/Bitmap.h"
-#include "imaging/bitmap/RowSink.h"
-#include "imaging/bmp/BmpDecoder.h"
+#include "BmpDecoder.h"
+#include "imaging/format/EncodedPicture.h"
 #include "imaging/io/FileContents.h"
 
 namespace tavistry {
 
-class BmpPicture {
+class BmpPicture final : public EncodedPicture {
  public:
   // Takes the file's bytes and checks its headers (ReadBmpLayout); a zero-byte
   // file is a 0 x 0 picture. Throws ImagingError with the decoder's texts.
   explicit BmpPicture(FileBytes file);
 
-  std::int32_t width() const noexcept { return layout_.width; }
-  std::int32_t height() const noexcept { return layout_.height; }
-
-  // The whole picture, decoded now and not kept; within the decode budget.
-  Bitmap pixels(DecodeReport& report) const;
-  // The file's size, which the decode budget is judged by.
-  std::uint64_t fileBytes() const noexcept { return file_.size(); }
+  PictureSize storedSize() const override { return {layout_.width, layout_.height}; }
+  std::uint64_t fileBytes() const noexcept override { return file_.size(); }
 
   // Hands the rows to sink (DecodeBmpRows).
-  void streamTo(RowSink& sink, DecodeReport& report) const;
+  void streamTo(RowSink& sink, DecodeReport& report) const override;
+  // The whole picture, decoded now and not kept (DecodeBmp); within the
+  // decode budget.
+  void copyTo(Bitmap& destination, DecodeReport& report) override;
 
  private:
   FileBytes file_;

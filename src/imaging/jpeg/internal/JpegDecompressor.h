@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "JpegMessages.h"
+#include "LibjpegBoundary.h"
 #include "imaging/format/DecodeReport.h"
-#include "imaging/jpeg/JpegMessages.h"
-#include "imaging/jpeg/LibjpegBoundary.h"
 
 namespace tavistry {
 

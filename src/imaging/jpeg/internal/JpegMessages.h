@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "LibjpegBoundary.h"
 #include "imaging/ImagingError.h"
 #include "imaging/format/DecodeReport.h"
-#include "imaging/jpeg/LibjpegBoundary.h"
 
 namespace tavistry {
 

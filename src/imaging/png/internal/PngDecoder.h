@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#include "PngChunkScan.h"
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
 #include "imaging/format/DecodeReport.h"
-#include "imaging/png/PngChunkScan.h"
 
 namespace tavistry {
 
@@ -33,9 +33,5 @@ void DecodePngRows(const PngChunkScan& scan, RowSink& sink, DecodeReport& report
 // its warnings to report. Throws what DecodePngRows throws, and
 // std::bad_alloc beyond the decode budget.
 Bitmap DecodePng(const PngChunkScan& scan, DecodeReport& report);
-
-// The whole file into a Bitmap, as ReadPngChunks and DecodePng(scan) read it,
-// without the warnings.
-Bitmap DecodePng(std::span<const std::uint8_t> file);
 
 }  // namespace tavistry
