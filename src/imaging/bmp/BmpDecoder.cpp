@@ -18,6 +18,7 @@
 #include "imaging/format/DecodeBudget.h"
 #include "imaging/format/PictureSignature.h"
 #include "imaging/format/RowBatch.h"
+#include "imaging/io/ByteReader.h"
 
 namespace tavistry {
 namespace {
@@ -61,30 +62,13 @@ std::string BitsPerPixelText(int bitCount) {
   return std::to_string(bitCount) + " bits per pixel";
 }
 
-// Little-endian reads at fixed offsets; running past the end is a stream error.
-class ByteReader {
- public:
-  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-  std::span<const std::uint8_t> take(std::size_t offset, std::uint64_t count) const {
-    if (offset > bytes_.size() || count > bytes_.size() - offset)
-      FailStreamRead();
-    return bytes_.subspan(offset, static_cast<std::size_t>(count));
-  }
-  std::uint16_t u16(std::size_t offset) const {
-    const auto b = take(offset, 2);
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
-  }
-  std::uint32_t u32(std::size_t offset) const {
-    const auto b = take(offset, 4);
-    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
-           (std::uint32_t{b[3]} << 24);
-  }
-  std::int32_t i32(std::size_t offset) const { return static_cast<std::int32_t>(u32(offset)); }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-};
+// A header field the file is too short for: the stream-read error.
+template <typename Value>
+Value Required(std::optional<Value> value) {
+  if (!value)
+    FailStreamRead();
+  return *value;
+}
 
 bool IsRle(std::uint32_t compression) {
   return compression == kRle8 || compression == kRle4;
@@ -119,7 +103,8 @@ void CheckPixelLayout(int bitCount, std::uint32_t compression) {
 // fails as a short read before its first two bytes are looked at.
 void CheckFileHeader(std::span<const std::uint8_t> file) {
   if (FormatBySignature(file) == PictureFormat::Bmp) {
-    ByteReader(file).take(0, kFileHeaderBytes);
+    if (file.size() < kFileHeaderBytes)
+      FailStreamRead();
     return;
   }
   Fail(file.size() < kFileHeaderBytes ? kStreamReadErrorText : kInvalidBitmapText,
@@ -127,13 +112,13 @@ void CheckFileHeader(std::span<const std::uint8_t> file) {
 }
 
 BmpLayout ReadLayout(const ByteReader& file) {
-  const std::uint32_t pixelDataOffset = file.u32(10);
+  const std::uint32_t pixelDataOffset = Required(file.u32(10));
 
-  const std::uint32_t headerBytes = file.u32(kFileHeaderBytes);
+  const std::uint32_t headerBytes = Required(file.u32(kFileHeaderBytes));
   if (headerBytes != kCoreHeaderBytes && headerBytes < kInfoHeaderBytes)
     FailInvalidHeader("info header of " + std::to_string(headerBytes) + " bytes");
-  const auto header = file.take(kFileHeaderBytes, headerBytes);
-  const ByteReader info(header);
+  const ByteReader info(Required(file.bytes(kFileHeaderBytes, headerBytes)),
+                        ByteOrder::LittleEndian);
   const bool core = headerBytes == kCoreHeaderBytes;
 
   BmpLayout layout;
@@ -141,17 +126,17 @@ BmpLayout ReadLayout(const ByteReader& file) {
   std::uint16_t planes = 0;
   std::uint32_t coloursUsed = 0;
   if (core) {
-    layout.width = info.u16(4);
-    storedHeight = info.u16(6);
-    planes = info.u16(8);
-    layout.bitCount = info.u16(10);
+    layout.width = Required(info.u16(4));
+    storedHeight = Required(info.u16(6));
+    planes = Required(info.u16(8));
+    layout.bitCount = Required(info.u16(10));
   } else {
-    layout.width = info.i32(4);
-    storedHeight = info.i32(8);
-    planes = info.u16(12);
-    layout.bitCount = info.u16(14);
-    layout.compression = info.u32(16);
-    coloursUsed = info.u32(32);
+    layout.width = Required(info.i32(4));
+    storedHeight = Required(info.i32(8));
+    planes = Required(info.u16(12));
+    layout.bitCount = Required(info.u16(14));
+    layout.compression = Required(info.u32(16));
+    coloursUsed = Required(info.u32(32));
   }
   if (planes != 1)
     FailInvalidHeader(std::to_string(planes) + " planes");
@@ -170,7 +155,8 @@ BmpLayout ReadLayout(const ByteReader& file) {
     // Headers of 52 bytes or more hold the masks; a 40-byte header is followed by them.
     const bool inside = headerBytes >= kHeaderWithMasksBytes;
     const std::size_t at = inside ? kFileHeaderBytes + kInfoHeaderBytes : tableOffset;
-    layout.masks = ChannelMasks{file.u32(at), file.u32(at + 4), file.u32(at + 8)};
+    layout.masks = ChannelMasks{Required(file.u32(at)), Required(file.u32(at + 4)),
+                                Required(file.u32(at + 8))};
     if (!inside)
       tableOffset += kMaskBytes;
   }
@@ -179,7 +165,7 @@ BmpLayout ReadLayout(const ByteReader& file) {
     const std::uint32_t fullTable = 1u << layout.bitCount;
     const std::uint32_t entries = coloursUsed == 0 ? fullTable : std::min(coloursUsed, fullTable);
     const std::size_t entryBytes = core ? 3 : 4;  // OS/2 tables have no reserved byte
-    const auto table = file.take(tableOffset, std::uint64_t{entries} * entryBytes);
+    const auto table = Required(file.bytes(tableOffset, std::uint64_t{entries} * entryBytes));
     for (std::size_t at = 0; at < table.size(); at += entryBytes) {
       layout.colourTable.push_back({table[at + 2], table[at + 1], table[at]});
     }
@@ -290,7 +276,7 @@ BmpLayout ReadBmpLayout(std::span<const std::uint8_t> file) {
   if (file.empty())
     return BmpLayout();
   CheckFileHeader(file);
-  BmpLayout layout = ReadLayout(ByteReader(file));
+  BmpLayout layout = ReadLayout(ByteReader(file, ByteOrder::LittleEndian));
   RequireAffordableSize(layout, file.size());
   return layout;
 }

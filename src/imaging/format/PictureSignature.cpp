@@ -46,6 +46,14 @@ PictureFormat FormatBySignature(std::span<const std::uint8_t> bytes) {
   return PictureFormat::Unknown;
 }
 
+std::span<const std::uint8_t> SignatureOf(PictureFormat format) noexcept {
+  for (const Signature& signature : kSignatures) {
+    if (signature.format == format)
+      return {signature.bytes.begin(), signature.bytes.size()};
+  }
+  return {};
+}
+
 ImagingFault WrongStartFault(std::span<const std::uint8_t> file, PictureFormat expected) {
   if (file.empty())
     return {ImagingFailure::EmptyFile, expected};

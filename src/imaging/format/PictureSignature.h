@@ -15,6 +15,10 @@ namespace tavistry {
 // WMF and EMF; Unknown for anything else, empty data included.
 PictureFormat FormatBySignature(std::span<const std::uint8_t> bytes);
 
+// The bytes a file of format holds at its signature's place (the start for
+// JPEG, PNG and BMP; the first of TIFF's two); empty for Unknown.
+std::span<const std::uint8_t> SignatureOf(PictureFormat format) noexcept;
+
 // The fault of a file that the decoder of expected refuses from its first
 // bytes: EmptyFile when it has none, else WrongFormat with what it starts like.
 ImagingFault WrongStartFault(std::span<const std::uint8_t> file, PictureFormat expected);

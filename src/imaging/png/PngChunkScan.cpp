@@ -3,8 +3,6 @@
 #include "PngChunkScan.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -12,20 +10,15 @@
 #include "PngErrorTexts.h"
 #include "imaging/ImagingError.h"
 #include "imaging/format/PictureSignature.h"
+#include "imaging/io/ByteReader.h"
 
 namespace tavistry {
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t kChunkFrameBytes = 8;  // length and type before the payload
 constexpr std::size_t kChunkCrcBytes = 4;
 constexpr std::uint32_t kHeaderPayloadBytes = 13;
 constexpr std::uint32_t kLargestDimension = std::numeric_limits<std::int32_t>::max();
-
-std::uint32_t ReadBigEndian32(const std::uint8_t* bytes) {
-  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-         (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-}
 
 [[noreturn]] void Fail(const char* text, ImagingFault fault) {
   fault.format = PictureFormat::Png;
@@ -52,16 +45,17 @@ bool IsOneOf(std::uint8_t value, std::initializer_list<std::uint8_t> allowed) {
   return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
 }
 
+// payload holds the header's 13 bytes.
 PngHeader ParseHeader(std::span<const std::uint8_t> payload) {
-  const std::uint8_t* bytes = payload.data();
+  const ByteReader fields(payload, ByteOrder::BigEndian);
   PngHeader header;
-  header.width = ReadBigEndian32(bytes);
-  header.height = ReadBigEndian32(bytes + 4);
-  header.bitDepth = bytes[8];
-  header.colourType = bytes[9];
-  header.compressionMethod = bytes[10];
-  header.filterMethod = bytes[11];
-  header.interlaceMethod = bytes[12];
+  header.width = fields.u32(0).value();
+  header.height = fields.u32(4).value();
+  header.bitDepth = payload[8];
+  header.colourType = payload[9];
+  header.compressionMethod = payload[10];
+  header.filterMethod = payload[11];
+  header.interlaceMethod = payload[12];
   return header;
 }
 
@@ -126,17 +120,16 @@ bool KeptForPixels(std::uint32_t type, const PngHeader& header) {
 }  // namespace
 
 PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
-  if (file.size() < kSignature.size() ||
-      std::memcmp(file.data(), kSignature.data(), kSignature.size()) != 0) {
+  if (FormatBySignature(file) != PictureFormat::Png)
     Fail(png_error_text::kNotPng, WrongStartFault(file, PictureFormat::Png));
-  }
+  const ByteReader chunks(file, ByteOrder::BigEndian);
   PngChunkScan scan;
   scan.fileBytes = file.size();
   bool haveHeader = false;
-  std::size_t offset = kSignature.size();
-  while (file.size() - offset >= kChunkFrameBytes) {
-    const std::uint32_t length = ReadBigEndian32(file.data() + offset);
-    const std::uint32_t type = ReadBigEndian32(file.data() + offset + 4);
+  std::size_t offset = SignatureOf(PictureFormat::Png).size();
+  while (chunks.holds(offset, kChunkFrameBytes)) {
+    const std::uint32_t length = chunks.u32(offset).value();
+    const std::uint32_t type = chunks.u32(offset + 4).value();
     const std::size_t payloadStart = offset + kChunkFrameBytes;
     // A chunk cut off by the end of the file keeps the bytes it has.
     const std::size_t payloadBytes = std::min<std::size_t>(length, file.size() - payloadStart);

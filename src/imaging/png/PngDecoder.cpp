@@ -20,7 +20,9 @@
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/format/DecodeBudget.h"
+#include "imaging/format/PictureSignature.h"
 #include "imaging/format/RowBatch.h"
+#include "imaging/io/ByteReader.h"
 
 namespace tavistry {
 namespace {
@@ -55,7 +57,7 @@ class PngFeed {
  public:
   explicit PngFeed(const PngChunkScan& scan) {
     frames_.reserve(scan.pixelChunks.size() + 2);
-    Append(kSignature);
+    Append(SignatureOf(PictureFormat::Png));
     AppendChunk(kPngIhdr, HeaderPayload(scan.header));
     for (const PngChunk& chunk : scan.pixelChunks)
       AppendChunk(chunk.type, chunk.payload);
@@ -82,15 +84,13 @@ class PngFeed {
   }
 
  private:
-  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P',  'N',  'G',
-                                                          '\r', '\n', 0x1A, '\n'};
   static constexpr std::array<std::uint8_t, 4> kZeroCrc{};
   using Frame = std::array<std::uint8_t, 8>;
 
   std::span<const std::uint8_t> HeaderPayload(const PngHeader& header) {
     auto& bytes = headerPayload_;
-    StoreBigEndian32(bytes.data(), header.width);
-    StoreBigEndian32(bytes.data() + 4, header.height);
+    StoreU32(bytes.data(), header.width, ByteOrder::BigEndian);
+    StoreU32(bytes.data() + 4, header.height, ByteOrder::BigEndian);
     bytes[8] = header.bitDepth;
     bytes[9] = header.colourType;
     bytes[10] = 0;  // compression method: 1 is read as 0
@@ -101,8 +101,8 @@ class PngFeed {
 
   void AppendChunk(std::uint32_t type, std::span<const std::uint8_t> payload) {
     Frame& frame = frames_.emplace_back();
-    StoreBigEndian32(frame.data(), static_cast<std::uint32_t>(payload.size()));
-    StoreBigEndian32(frame.data() + 4, type);
+    StoreU32(frame.data(), static_cast<std::uint32_t>(payload.size()), ByteOrder::BigEndian);
+    StoreU32(frame.data() + 4, type, ByteOrder::BigEndian);
     Append(frame);
     Append(payload);
     Append(kZeroCrc);
@@ -111,11 +111,6 @@ class PngFeed {
   void Append(std::span<const std::uint8_t> bytes) {
     if (!bytes.empty())
       segments_.push_back(bytes);
-  }
-
-  static void StoreBigEndian32(std::uint8_t* out, std::uint32_t value) {
-    for (int i = 3; i >= 0; --i, value >>= 8)
-      out[i] = static_cast<std::uint8_t>(value);
   }
 
   std::array<std::uint8_t, 13> headerPayload_{};

@@ -2,9 +2,9 @@
 // followed by 16-byte entries whose first two bytes are width and height.
 #include "IconSize.h"
 
-#include "LittleEndian.h"
 #include "imaging/ImagingError.h"
 #include "imaging/format/PictureSignature.h"
+#include "imaging/io/ByteReader.h"
 
 namespace tavistry {
 namespace {
@@ -31,8 +31,9 @@ ImagingFault FaultOf(std::span<const std::uint8_t> file) {
 }  // namespace
 
 PictureSize ReadIconSize(std::span<const std::uint8_t> file) {
-  if (file.size() < kDirectoryHeaderBytes + kEntryBytes || ReadU16(file, 0) != 0 ||
-      ReadU16(file, 2) != kIconType || ReadU16(file, 4) == 0) {
+  const ByteReader bytes(file, ByteOrder::LittleEndian);
+  if (file.size() < kDirectoryHeaderBytes + kEntryBytes || bytes.u16(0) != 0 ||
+      bytes.u16(2) != kIconType || bytes.u16(4) == 0) {
     throw ImagingError("アイコンイメージが不正です", FaultOf(file));
   }
   const std::size_t entry = kDirectoryHeaderBytes;

@@ -8,9 +8,9 @@
 #include <limits>
 #include <utility>
 
-#include "LittleEndian.h"
 #include "imaging/ImagingError.h"
 #include "imaging/format/PictureSignature.h"
+#include "imaging/io/ByteReader.h"
 
 namespace tavistry {
 namespace {
@@ -46,12 +46,12 @@ std::int32_t ToPixels(std::int64_t extent, std::int64_t unitsPerInch) {
       std::min<std::int64_t>(pixels, std::numeric_limits<std::int32_t>::max()));
 }
 
-PictureSize PlaceableSize(std::span<const std::uint8_t> file) {
+PictureSize PlaceableSize(const ByteReader& file) {
   if (file.size() < kPlaceableHeaderBytes)
     ThrowInvalidMetafile(HeaderEndsEarly(PictureFormat::Wmf));
-  const std::int64_t left = ReadI16(file, 6), top = ReadI16(file, 8);
-  const std::int64_t right = ReadI16(file, 10), bottom = ReadI16(file, 12);
-  const std::uint16_t unitsPerInch = ReadU16(file, 14);
+  const std::int64_t left = file.i16(6).value(), top = file.i16(8).value();
+  const std::int64_t right = file.i16(10).value(), bottom = file.i16(12).value();
+  const std::uint16_t unitsPerInch = file.u16(14).value();
   if (unitsPerInch == 0) {
     ThrowInvalidMetafile({ImagingFailure::DamagedHeader, PictureFormat::Wmf, "0 units per inch"});
   }
@@ -60,24 +60,26 @@ PictureSize PlaceableSize(std::span<const std::uint8_t> file) {
 
 // Walks the records after the standard header up to the end record or the
 // end of the data, whichever comes first; every step is bounded by the file.
-PictureSize StandardSize(std::span<const std::uint8_t> file) {
+PictureSize StandardSize(std::span<const std::uint8_t> bytes) {
+  const ByteReader file(bytes, ByteOrder::LittleEndian);
+  const std::optional<std::uint16_t> type = file.u16(0);
   const bool isStandardHeader = file.size() >= kStandardHeaderBytes &&
-                                ReadU16(file, 2) == kStandardHeaderWords &&
-                                (ReadU16(file, 0) == 1 || ReadU16(file, 0) == 2);  // memory, disk
+                                file.u16(2) == kStandardHeaderWords &&
+                                (type == 1 || type == 2);  // in memory, on disk
   if (!isStandardHeader)
-    ThrowInvalidMetafile(WrongStartFault(file, PictureFormat::Wmf));
+    ThrowInvalidMetafile(WrongStartFault(bytes, PictureFormat::Wmf));
   std::size_t offset = kStandardHeaderBytes;
-  while (file.size() - offset >= kRecordHeaderBytes) {
-    const std::uint64_t recordBytes = std::uint64_t{ReadU32(file, offset)} * 2;
-    const std::uint16_t function = ReadU16(file, offset + 4);
+  while (file.holds(offset, kRecordHeaderBytes)) {
+    const std::uint64_t recordBytes = std::uint64_t{file.u32(offset).value()} * 2;
+    const std::uint16_t function = file.u16(offset + 4).value();
     if (function == kEndOfFile || recordBytes < kRecordHeaderBytes ||
         recordBytes > file.size() - offset) {
       break;
     }
     if (function == kSetWindowExtent && recordBytes >= kRecordHeaderBytes + 4) {
       // The record stores the height before the width.
-      const std::int16_t height = ReadI16(file, offset + 6);
-      const std::int16_t width = ReadI16(file, offset + 8);
+      const std::int16_t height = file.i16(offset + 6).value();
+      const std::int16_t width = file.i16(offset + 8).value();
       return {std::abs(width), std::abs(height)};
     }
     offset += static_cast<std::size_t>(recordBytes);
@@ -88,21 +90,23 @@ PictureSize StandardSize(std::span<const std::uint8_t> file) {
 }  // namespace
 
 PictureSize ReadWmfSize(std::span<const std::uint8_t> file) {
-  if (file.size() >= 4 && ReadU32(file, 0) == kPlaceableKey)
-    return PlaceableSize(file);
+  const ByteReader bytes(file, ByteOrder::LittleEndian);
+  if (bytes.u32(0) == kPlaceableKey)
+    return PlaceableSize(bytes);
   return StandardSize(file);
 }
 
-PictureSize ReadEmfSize(std::span<const std::uint8_t> file) {
-  if (file.size() < kEmfHeaderBytes || ReadU32(file, 0) != kEmfHeaderRecord ||
-      ReadU32(file, 40) != kEmfSignature) {
-    ThrowInvalidMetafile(FormatBySignature(file) == PictureFormat::Emf
+PictureSize ReadEmfSize(std::span<const std::uint8_t> bytes) {
+  const ByteReader file(bytes, ByteOrder::LittleEndian);
+  if (file.size() < kEmfHeaderBytes || file.u32(0) != kEmfHeaderRecord ||
+      file.u32(40) != kEmfSignature) {
+    ThrowInvalidMetafile(FormatBySignature(bytes) == PictureFormat::Emf
                              ? HeaderEndsEarly(PictureFormat::Emf)
-                             : WrongStartFault(file, PictureFormat::Emf));
+                             : WrongStartFault(bytes, PictureFormat::Emf));
   }
   // rclFrame: left, top, right, bottom in hundredths of a millimetre.
-  const std::int64_t left = ReadI32(file, 24), top = ReadI32(file, 28);
-  const std::int64_t right = ReadI32(file, 32), bottom = ReadI32(file, 36);
+  const std::int64_t left = file.i32(24).value(), top = file.i32(28).value();
+  const std::int64_t right = file.i32(32).value(), bottom = file.i32(36).value();
   return {ToPixels(right - left, kHundredthsMmPerInch),
           ToPixels(bottom - top, kHundredthsMmPerInch)};
 }
