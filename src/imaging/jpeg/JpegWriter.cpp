@@ -33,13 +33,23 @@ void PointAtFreeSpace(VectorDestination* destination, std::size_t used) {
   destination->pub.free_in_buffer = destination->output->size() - used;
 }
 
+// Resizes output to bytes; false when there is no memory for it. The caller
+// takes libjpeg's error exit only after this has returned: the exit jumps,
+// and a jump out of a catch block would leave the handler without ending it,
+// so the caught exception would stay the current one for good.
+bool TryResize(std::vector<std::uint8_t>& output, std::size_t bytes) noexcept {
+  try {
+    output.resize(bytes);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 void InitDestination(j_compress_ptr cinfo) {
   VectorDestination* destination = DestinationOf(cinfo);
-  try {
-    destination->output->resize(kInitialOutputBytes);
-  } catch (const std::bad_alloc&) {
+  if (!TryResize(*destination->output, kInitialOutputBytes))
     ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
-  }
   PointAtFreeSpace(destination, 0);
 }
 
@@ -47,11 +57,8 @@ boolean GrowDestination(j_compress_ptr cinfo) {
   VectorDestination* destination = DestinationOf(cinfo);
   // libjpeg calls this only when the whole buffer is full.
   const std::size_t used = destination->output->size();
-  try {
-    destination->output->resize(used * 2);
-  } catch (const std::bad_alloc&) {
+  if (!TryResize(*destination->output, used * 2))
     ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
-  }
   PointAtFreeSpace(destination, used);
   return TRUE;
 }

@@ -21,13 +21,25 @@ WriteState* StateOf(png_structp png) {
   return static_cast<WriteState*>(png_get_io_ptr(png));
 }
 
+// Appends length bytes from data to output; false when there is no memory for
+// them. The caller takes libpng's error exit only after this has returned:
+// the exit jumps, and a jump out of a catch block would leave the handler
+// without ending it, so the caught exception would stay the current one.
+bool TryAppend(std::vector<std::uint8_t>& output, const std::uint8_t* data,
+               std::size_t length) noexcept {
+  try {
+    output.insert(output.end(), data, data + length);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 // Appending may fail; the failure goes back through libpng's own error exit
 // because no exception may cross libpng's C frames.
 void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
   WriteState* state = StateOf(png);
-  try {
-    state->output->insert(state->output->end(), data, data + length);
-  } catch (const std::bad_alloc&) {
+  if (!TryAppend(*state->output, data, length)) {
     state->outOfMemory = true;
     png_error(png, "out of memory");
   }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "imaging/ImagingError.h"
+#include "support/AllocationCeiling.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBitmaps.h"
 
@@ -101,6 +104,30 @@ TEST(JpegWriter, LibjpegErrorsBecomeTheirMessageNumber) {
     FAIL() << "no error";
   } catch (const ImagingError& error) {
     EXPECT_EQ(std::string(error.what()).rfind("JPEG エラー #", 0), 0u) << error.what();
+  }
+}
+
+// libjpeg's error exit is a jump: taken from inside a catch block it would
+// leave the handler without ending it, and the caught exception would stay
+// the current one for good.
+TEST(JpegWriter, OutputThatFindsNoMemoryFailsAndLeavesNoExceptionCurrent) {
+  constexpr std::size_t kFirstBuffer = 64 * 1024;
+  const Bitmap small = PatternBitmap(16, 16, 3);
+  const Bitmap large = PatternBitmap(300, 300, 3);
+  ASSERT_GT(EncodeJpeg(large, 100).size(), kFirstBuffer);  // so its buffer has to grow
+  const struct {
+    const char* name;
+    const Bitmap& sheet;
+    std::size_t refusedFrom;
+  } cases[] = {{"first buffer", small, kFirstBuffer}, {"growth", large, 2 * kFirstBuffer}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const test::AllocationCeiling ceiling(c.refusedFrom);
+      EXPECT_THROW(EncodeJpeg(c.sheet, 100), std::bad_alloc);
+    }
+    EXPECT_EQ(std::current_exception(), nullptr);
+    EXPECT_FALSE(EncodeJpeg(c.sheet, 100).empty());  // and the next encode works
   }
 }
 

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <exception>
+#include <new>
+
 #include "imaging/ImagingError.h"
+#include "support/AllocationCeiling.h"
 #include "support/TestBitmaps.h"
 
 namespace tavistry {
@@ -47,6 +51,21 @@ TEST(PngWriter, RoundTripsEveryPixelExactly) {
 TEST(PngWriter, RefusesBitmapsItCannotWrite) {
   EXPECT_THROW(EncodePng(Bitmap(0, 3)), AssertionFailure);
   EXPECT_THROW(EncodePng(Bitmap(2, 2, PixelFormat::Indexed8)), AssertionFailure);
+}
+
+// libpng's error exit is a jump: taken from inside a catch block it would
+// leave the handler without ending it, and the caught exception would stay
+// the current one for good.
+TEST(PngWriter, OutputThatFindsNoMemoryFailsAndLeavesNoExceptionCurrent) {
+  constexpr std::size_t kRefusedFrom = 4096;  // above the writer's own small allocations
+  const Bitmap sheet = test::PatternBitmap(64, 64, 3);
+  ASSERT_GT(EncodePng(sheet).size(), kRefusedFrom);
+  {
+    const test::AllocationCeiling ceiling(kRefusedFrom);
+    EXPECT_THROW(EncodePng(sheet), std::bad_alloc);
+  }
+  EXPECT_EQ(std::current_exception(), nullptr);
+  EXPECT_FALSE(EncodePng(sheet).empty());  // and the next encode works
 }
 
 }  // namespace
