@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "imaging/decode/PictureFormats.h"
 #include "imaging/io/FileExtension.h"
 #include "imaging/pipeline/FitInBox.h"
 
@@ -128,14 +129,17 @@ PictureSize ReadBmp(const std::string& path, std::int32_t box) {
 }  // namespace
 
 PictureSize DecodeForBox(const std::string& path, std::int32_t box) {
-  const std::string extension = AsciiLowerCase(ExtensionOf(path));
-  if (extension == "jpg" || extension == "jpeg")
-    return DecodeJpeg(path, box);
-  if (extension == "png")
-    return DecodePng(path, box);
-  if (extension == "bmp")
-    return ReadBmp(path, box);
-  Fail(path, "not a PNG, BMP or JPEG file name");
+  const PictureFormatEntry* format = FormatOfExtension(ExtensionOf(path));
+  switch (format != nullptr ? format->format : PictureFormat::Unknown) {
+    case PictureFormat::Jpeg:
+      return DecodeJpeg(path, box);
+    case PictureFormat::Png:
+      return DecodePng(path, box);
+    case PictureFormat::Bmp:
+      return ReadBmp(path, box);
+    default:
+      Fail(path, "not a PNG, BMP or JPEG file name");
+  }
 }
 
 }  // namespace tavistry::bench

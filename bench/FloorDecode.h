@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "imaging/decode/PictureSize.h"
+#include "imaging/format/PictureSize.h"
 
 namespace tavistry::bench {
 

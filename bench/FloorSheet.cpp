@@ -16,7 +16,7 @@
 #include "cli/CommandLine.h"
 #include "files/AtomicFile.h"
 #include "imaging/bitmap/Bitmap.h"
-#include "sheet/JpegWriter.h"
+#include "imaging/jpeg/JpegWriter.h"
 
 int main(int argc, char** argv) {
   try {

@@ -8,7 +8,7 @@
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
-#include "imaging/decode/BmpDecoder.h"
+#include "imaging/bmp/BmpFormat.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ constexpr std::int64_t kMaxConvertedPixels = std::int64_t{1} << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    tavistry::Bitmap bitmap = tavistry::DecodeBmp({data, size});
+    tavistry::Bitmap bitmap;
+    tavistry::DecodeReport warnings;
+    tavistry::OpenBmpPicture(tavistry::FileBytes(data, data + size))->copyTo(bitmap, warnings);
     if (size > 0 && (bitmap.width() <= 0 || bitmap.height() <= 0))
       std::abort();
     if (std::int64_t{bitmap.width()} * bitmap.height() <= kMaxConvertedPixels) {

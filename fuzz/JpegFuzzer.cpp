@@ -9,7 +9,7 @@
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
-#include "imaging/decode/JpegPicture.h"
+#include "imaging/jpeg/JpegFormat.h"
 
 namespace {
 
@@ -22,16 +22,17 @@ constexpr tavistry::JpegScale kScales[] = {tavistry::JpegScale::Eighth,
                                            tavistry::JpegScale::Quarter, tavistry::JpegScale::Half,
                                            tavistry::JpegScale::Full};
 
-void DecodeEveryScale(tavistry::JpegPicture& picture) {
+void DecodeEveryScale(tavistry::EncodedPicture& picture) {
   for (const tavistry::JpegScale scale : kScales) {
     picture.setScale(scale);
     try {
-      const std::int32_t width = picture.width(), height = picture.height();
-      if (std::int64_t{width} * height > kMaxDecodedPixels)
+      const tavistry::PictureSize size = picture.storedSize();
+      if (std::int64_t{size.width} * size.height > kMaxDecodedPixels)
         continue;
       tavistry::DecodeReport warnings;
-      const tavistry::Bitmap& pixels = picture.pixels(warnings);
-      if (pixels.width() != width || pixels.height() != height)
+      tavistry::Bitmap pixels;
+      picture.copyTo(pixels, warnings);
+      if (pixels.width() != size.width || pixels.height() != size.height)
         std::abort();
       tavistry::fuzz::ReadEveryPixelByte(pixels);
     } catch (const tavistry::ImagingError&) {
@@ -44,8 +45,8 @@ void DecodeEveryScale(tavistry::JpegPicture& picture) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    tavistry::JpegPicture picture(tavistry::FileBytes(data, data + size));
-    DecodeEveryScale(picture);
+    const auto picture = tavistry::OpenJpegPicture(tavistry::FileBytes(data, data + size));
+    DecodeEveryScale(*picture);
   } catch (const tavistry::ImagingError&) {
   }
   return 0;

@@ -8,7 +8,7 @@
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
-#include "imaging/decode/PngDecoder.h"
+#include "imaging/png/PngFormat.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ constexpr std::int64_t kMaxConvertedPixels = std::int64_t{1} << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    tavistry::Bitmap bitmap = tavistry::DecodePng({data, size});
+    tavistry::Bitmap bitmap;
+    tavistry::DecodeReport warnings;
+    tavistry::OpenPngPicture(tavistry::FileBytes(data, data + size))->copyTo(bitmap, warnings);
     if (bitmap.width() <= 0 || bitmap.height() <= 0)
       std::abort();  // PNG has no empty pictures
     if (std::int64_t{bitmap.width()} * bitmap.height() <= kMaxConvertedPixels) {

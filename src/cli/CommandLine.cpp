@@ -4,9 +4,10 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <limits>
+
+#include "imaging/decode/PictureFormats.h"
 
 namespace tavistry {
 namespace {
@@ -191,19 +192,26 @@ std::uint64_t ParseByteSize(const std::string& text) {
   return count * multiplier;
 }
 
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
+// The output format of the picture format whose extension is extension (of
+// any case): JPEG and PNG, the formats the sheet can be written as.
+std::optional<OutputFormat> OutputFormatOfExtension(std::string_view extension) {
+  const PictureFormatEntry* entry = FormatOfExtension(extension);
+  if (entry == nullptr)
+    return std::nullopt;
+  switch (entry->format) {
+    case PictureFormat::Jpeg:
+      return OutputFormat::Jpeg;
+    case PictureFormat::Png:
+      return OutputFormat::Png;
+    default:
+      return std::nullopt;
+  }
 }
 
+// A format is named as its files' extension is (jpeg, jpg, png).
 OutputFormat ParseFormat(const std::string& text) {
-  const std::string name = LowerCase(text);
-  if (name == "jpeg" || name == "jpg")
-    return OutputFormat::Jpeg;
-  if (name == "png")
-    return OutputFormat::Png;
+  if (const std::optional<OutputFormat> format = OutputFormatOfExtension(text))
+    return *format;
   throw UsageError("format must be jpeg or png, not \"" + text + "\"");
 }
 
@@ -302,12 +310,9 @@ std::optional<OutputFormat> FormatOfOutputName(std::string_view output) {
   const auto slash = output.rfind('/');
   const bool hasExtension =
       dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1);
-  const std::string extension = hasExtension ? LowerCase(output.substr(dot + 1)) : "";
-  if (extension == "jpg" || extension == "jpeg")
-    return OutputFormat::Jpeg;
-  if (extension == "png")
-    return OutputFormat::Png;
-  return std::nullopt;
+  if (!hasExtension)
+    return std::nullopt;
+  return OutputFormatOfExtension(output.substr(dot + 1));
 }
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include "cli/ExitStatus.h"
-#include "sheet/JpegWriter.h"
-#include "sheet/PngWriter.h"
+#include "imaging/jpeg/JpegWriter.h"
+#include "imaging/png/PngWriter.h"
 
 namespace tavistry {
 namespace {

@@ -4,11 +4,13 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
+
+#include "imaging/decode/PictureFormats.h"
 
 namespace tavistry {
 namespace {
 
-constexpr const char* kSupportedTypes = "(supported: .jpg .jpeg .png .bmp)";
 constexpr const char* kChosenByExtension = "the decoder is chosen by the extension";
 
 std::string FormatName(PictureFormat format) {
@@ -37,6 +39,27 @@ std::string FormatName(PictureFormat format) {
   return "picture";
 }
 
+// "(supported: .jpg .jpeg .png .bmp)": the extensions of the formats with pixels.
+std::string SupportedTypes() {
+  return "(supported: " + ExtensionsWithPixels(" ") + ")";
+}
+
+// "JPEG, PNG or BMP": the formats with pixels.
+std::string FormatsWithPixels() {
+  std::vector<std::string> names;
+  for (const PictureFormatEntry& entry : PictureFormats()) {
+    if (entry.hasPixels)
+      names.push_back(FormatName(entry.format));
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0)
+      list += i + 1 == names.size() ? " or " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
 // "a PNG file", "an icon file".
 std::string FileOfFormat(PictureFormat format) {
   const std::string name = FormatName(format);
@@ -57,7 +80,7 @@ std::string WhatItStartsLike(PictureFormat startsLike) {
 
 std::string WrongFormatReason(const ImagingFault& fault) {
   if (fault.format == PictureFormat::Unknown) {
-    return "not a JPEG, PNG or BMP picture (" + WhatItStartsLike(fault.startsLike) + ")";
+    return "not a " + FormatsWithPixels() + " picture (" + WhatItStartsLike(fault.startsLike) + ")";
   }
   return "not " + FileOfFormat(fault.format) + " (" + WhatItStartsLike(fault.startsLike) + "; " +
          kChosenByExtension + ")";
@@ -65,8 +88,8 @@ std::string WrongFormatReason(const ImagingFault& fault) {
 
 std::string UnsupportedTypeReason(const std::string& extension) {
   if (extension.empty())
-    return std::string("unsupported picture type: the name has no extension ") + kSupportedTypes;
-  return "unsupported picture type ." + extension + " " + kSupportedTypes;
+    return "unsupported picture type: the name has no extension " + SupportedTypes();
+  return "unsupported picture type ." + extension + " " + SupportedTypes();
 }
 
 std::string CannotReadReason(int systemError) {
@@ -105,7 +128,7 @@ std::string FailureReason(const ImagingFault& fault) {
     case ImagingFailure::Unsupported:
       return "unsupported kind of " + format + " file" + InParentheses(fault.detail);
     case ImagingFailure::NoPixels:
-      return FileOfFormat(fault.format) + " has no pixels to draw " + kSupportedTypes;
+      return FileOfFormat(fault.format) + " has no pixels to draw " + SupportedTypes();
     case ImagingFailure::OutOfMemory:
       return OutOfMemoryReason(fault);
     case ImagingFailure::EncoderFailure:

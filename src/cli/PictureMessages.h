@@ -7,7 +7,7 @@
 #include <string>
 
 #include "imaging/ImagingError.h"
-#include "imaging/decode/DecodeReport.h"
+#include "imaging/format/DecodeReport.h"
 
 namespace tavistry {
 

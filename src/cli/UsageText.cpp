@@ -2,8 +2,9 @@
 // same; keep the two together.
 #include "cli/UsageText.h"
 
-#include "sheet/JpegWriter.h"
-#include "sheet/PngWriter.h"
+#include "imaging/decode/PictureFormats.h"
+#include "imaging/jpeg/JpegWriter.h"
+#include "imaging/png/PngWriter.h"
 
 namespace tavistry {
 
@@ -12,7 +13,9 @@ std::string UsageText() {
          "Fits each PICTURE (PNG, BMP or JPEG) into a square box, stacks them from top\n"
          "to bottom on white in the order given, with a margin between them, and writes\n"
          "the sheet. Any number of PICTUREs may be given. A PICTURE's type is told by\n"
-         "its extension (.jpg, .jpeg, .png, .bmp); a PICTURE of - is read from standard\n"
+         "its extension (" +
+         ExtensionsWithPixels(", ") +
+         "); a PICTURE of - is read from standard\n"
          "input, once, and its type is told by its first bytes.\n"
          "\n"
          "  -q, --quality QUALITY  JPEG quality, 0 to 100 (default 85)\n"

@@ -12,7 +12,7 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/Bitmap.h"
-#include "imaging/decode/DecodeReport.h"
+#include "imaging/format/DecodeReport.h"
 #include "sheet/SheetLayout.h"
 #include "sheet/SlotPicture.h"
 

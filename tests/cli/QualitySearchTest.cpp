@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "sheet/JpegWriter.h"
+#include "imaging/jpeg/JpegWriter.h"
 #include "support/TestBitmaps.h"
 
 namespace tavistry {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet/JpegWriter.h"
-#include "sheet/PngWriter.h"
+#include "imaging/jpeg/JpegWriter.h"
+#include "imaging/png/PngWriter.h"
 #include "sheet/SheetComposer.h"
 #include "support/BmpFixtures.h"
 #include "support/IconFixtures.h"

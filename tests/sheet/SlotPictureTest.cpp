@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sheet/JpegWriter.h"
+#include "imaging/jpeg/JpegWriter.h"
 #include "support/BmpFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"

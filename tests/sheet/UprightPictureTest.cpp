@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "imaging/decode/Picture.h"
+#include "imaging/jpeg/JpegWriter.h"
 #include "imaging/resample/StretchUtils.h"
-#include "sheet/JpegWriter.h"
 #include "sheet/SheetComposer.h"
 #include "sheet/SlotPicture.h"
 #include "support/BmpFixtures.h"

@@ -11,7 +11,7 @@
 
 #include "../QtTestPrinters.h"
 #include "UiFixtures.h"
-#include "imaging/decode/JpegPreview.h"
+#include "imaging/jpeg/JpegPreview.h"
 #include "sheet/SlotPicture.h"
 #include "ui/dialogs/PicturePreview.h"
 #include "ui/mainwindow/MainFrm.h"

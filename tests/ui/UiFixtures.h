@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "imaging/bitmap/Bitmap.h"
-#include "sheet/JpegWriter.h"
+#include "imaging/jpeg/JpegWriter.h"
 
 namespace tavistry::test {
 

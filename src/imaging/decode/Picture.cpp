@@ -1,208 +1,83 @@
-// The picture object: the file name's extension picks the kind, the file is
-// read whole, its header gives the size and the orientation, the kind decides
-// what a copy or a stream of its stored rows gives, and the orientation turns
-// them upright.
+// The picture object: the file name's extension picks the format from the
+// table of formats, the file is read whole, the format's header gives the size
+// and the orientation, the format decides what a copy or a stream of its
+// stored rows gives, and the orientation turns them upright.
 #include "imaging/decode/Picture.h"
 
-#include <string_view>
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
-#include "imaging/decode/BmpPicture.h"
-#include "imaging/decode/DecodeBudget.h"
-#include "imaging/decode/IconSize.h"
-#include "imaging/decode/JpegPicture.h"
-#include "imaging/decode/MetafileSize.h"
-#include "imaging/decode/PictureSignature.h"
-#include "imaging/decode/PngPicture.h"
+#include "imaging/decode/PictureFormats.h"
+#include "imaging/format/DecodeBudget.h"
+#include "imaging/format/EncodedPicture.h"
+#include "imaging/format/PictureSignature.h"
 #include "imaging/io/FileContents.h"
 #include "imaging/io/FileExtension.h"
-#include "imaging/orientation/UprightBitmap.h"
 #include "imaging/orientation/UprightRows.h"
 
 namespace tavistry {
-namespace {
-
-// Icons and metafiles report a size but hold no pixels a Bitmap can take; the
-// class name is the one the copy failure names.
-struct SizeOnlyPicture {
-  PictureSize size;
-  const char* className;
-  PictureFormat format;
-};
-
-using Kind = std::variant<JpegPicture, PngPicture, BmpPicture, SizeOnlyPicture>;
-
-// The class a copy's destination is named by in the copy failure.
-constexpr std::string_view kBitmapClassName = "TBitmap";
-
-[[noreturn]] void ThrowCannotCopy(const SizeOnlyPicture& picture) {
-  throw ImagingError(std::string(picture.className) + " を " + std::string(kBitmapClassName) +
-                         " に代入することはできません",
-                     {ImagingFailure::NoPixels, picture.format});
-}
-
-}  // namespace
 
 class Picture::Content {
  public:
-  Content(Kind kind, OrientationUse use)
-      : kind_(std::move(kind)),
-        orientation_(use == OrientationUse::Upright ? recordedOrientation()
+  Content(const PictureFormatEntry& entry, FileBytes file, OrientationUse use)
+      : format_(entry.format),
+        encoded_(entry.open(std::move(file))),
+        orientation_(use == OrientationUse::Upright ? encoded_->recordedOrientation()
                                                     : Orientation::Upright) {}
 
-  JpegPicture* jpeg() noexcept { return std::get_if<JpegPicture>(&kind_); }
-  const JpegPicture* jpeg() const noexcept { return std::get_if<JpegPicture>(&kind_); }
+  PictureFormat format() const noexcept { return format_; }
+  EncodedPicture& encoded() noexcept { return *encoded_; }
+  const EncodedPicture& encoded() const noexcept { return *encoded_; }
 
   PictureSize size() const {
-    const PictureSize stored = storedSize();
+    const PictureSize stored = encoded_->storedSize();
     return SwapsSides(orientation_) ? PictureSize{stored.height, stored.width} : stored;
   }
 
   void copyTo(Bitmap& destination, DecodeReport& report) {
-    std::visit(
-        [this, &destination, &report](auto& picture) {
-          using Type = std::decay_t<decltype(picture)>;
-          if constexpr (std::is_same_v<Type, SizeOnlyPicture>) {
-            ThrowCannotCopy(picture);
-          } else if (orientation_ == Orientation::Upright) {
-            destination = picture.pixels(report);
-          } else if constexpr (std::is_same_v<Type, JpegPicture>) {
-            // The stored pixels stay with the picture for the next copy at this scale.
-            destination = UprightBitmap(picture.pixels(report), orientation_);
-          } else {
-            UprightBitmapFromRows upright(orientation_, DecodeBudget(picture.fileBytes()));
-            picture.streamTo(upright, report);
-            destination = upright.take();
-          }
-        },
-        kind_);
+    if (orientation_ == Orientation::Upright) {
+      encoded_->copyTo(destination, report);
+    } else {
+      encoded_->copyUprightTo(destination, orientation_, report);
+    }
   }
 
   void streamTo(RowSink& sink, DecodeReport& report) const {
     SendUprightRows(
-        orientation_, DecodeBudget(fileBytes()),
-        [this, &report](RowSink& storedSink) { streamStoredTo(storedSink, report); }, sink);
+        orientation_, DecodeBudget(encoded_->fileBytes()),
+        [this, &report](RowSink& storedSink) { encoded_->streamTo(storedSink, report); }, sink);
   }
 
  private:
-  // What the file records: JPEG and PNG files can carry EXIF data.
-  Orientation recordedOrientation() const noexcept {
-    if (const auto* jpegPicture = std::get_if<JpegPicture>(&kind_))
-      return jpegPicture->orientation();
-    if (const auto* pngPicture = std::get_if<PngPicture>(&kind_))
-      return pngPicture->orientation();
-    return Orientation::Upright;
-  }
-
-  PictureSize storedSize() const {
-    return std::visit(
-        [](const auto& picture) -> PictureSize {
-          if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
-            return picture.size;
-          } else {
-            return {picture.width(), picture.height()};
-          }
-        },
-        kind_);
-  }
-
-  // The file's size, which the decode budget is judged by.
-  std::uint64_t fileBytes() const noexcept {
-    return std::visit(
-        [](const auto& picture) -> std::uint64_t {
-          if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
-            return 0;
-          } else {
-            return picture.fileBytes();
-          }
-        },
-        kind_);
-  }
-
-  void streamStoredTo(RowSink& sink, DecodeReport& report) const {
-    std::visit(
-        [&sink, &report](const auto& picture) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(picture)>, SizeOnlyPicture>) {
-            ThrowCannotCopy(picture);
-          } else {
-            picture.streamTo(sink, report);
-          }
-        },
-        kind_);
-  }
-
-  Kind kind_;
+  PictureFormat format_;
+  std::unique_ptr<EncodedPicture> encoded_;
   Orientation orientation_;
 };
 
 namespace {
 
-// The picture of format held in file, its header read. format is one of the
-// kinds a Picture holds.
-Kind KindOf(PictureFormat format, FileBytes file) {
-  switch (format) {
-    case PictureFormat::Jpeg:
-      return JpegPicture(std::move(file));
-    case PictureFormat::Png:
-      return PngPicture(std::move(file));
-    case PictureFormat::Bmp:
-      return BmpPicture(std::move(file));
-    case PictureFormat::Icon:
-      return SizeOnlyPicture{ReadIconSize(file), "TIcon", format};
-    case PictureFormat::Wmf:
-      return SizeOnlyPicture{ReadWmfSize(file), "TMetafile", format};
-    case PictureFormat::Emf:
-      return SizeOnlyPicture{ReadEmfSize(file), "TMetafile", format};
-    default:
-      throw AssertionFailure();
-  }
-}
-
-// Decodes the file by the kind its extension names. The extension is checked
-// before the file is opened, so an unknown kind fails even for a missing file.
-Kind LoadKind(const std::string& path) {
+// The format the extension of path names. The extension is checked before the
+// file is opened, so an unknown kind fails even for a missing file.
+const PictureFormatEntry& FormatNamedBy(const std::string& path) {
   const std::string written = ExtensionOf(path);
-  const std::string extension = AsciiLowerCase(written);
-  const auto isOneOf = [&](std::initializer_list<std::string_view> names) {
-    for (const std::string_view name : names) {
-      if (extension == name)
-        return true;
-    }
-    return false;
-  };
-  if (!isOneOf({"bmp", "jpeg", "jpg", "png", "ico", "wmf", "emf"})) {
+  const PictureFormatEntry* entry = FormatOfExtension(written);
+  if (entry == nullptr) {
     throw ImagingError("拡張子 ." + written + " の画像形式は処理できません",
                        {ImagingFailure::UnsupportedType, PictureFormat::Unknown, written});
   }
-
-  FileBytes file = ReadFileContents(path);
-  if (isOneOf({"jpeg", "jpg"}))
-    return KindOf(PictureFormat::Jpeg, std::move(file));
-  if (extension == "png")
-    return KindOf(PictureFormat::Png, std::move(file));
-  if (extension == "bmp")
-    return KindOf(PictureFormat::Bmp, std::move(file));
-  if (extension == "ico")
-    return KindOf(PictureFormat::Icon, std::move(file));
-  if (extension == "wmf")
-    return KindOf(PictureFormat::Wmf, std::move(file));
-  return KindOf(PictureFormat::Emf, std::move(file));
+  return *entry;
 }
 
-// Data without a name: its first bytes tell a JPEG, PNG or BMP picture, the
-// kinds with pixels; anything else fails with what it looks like.
-Kind KindByContent(FileBytes file) {
-  const PictureFormat format = FormatBySignature(file);
-  if (format == PictureFormat::Jpeg || format == PictureFormat::Png ||
-      format == PictureFormat::Bmp) {
-    return KindOf(format, std::move(file));
+// Data without a name: its first bytes tell one of the formats with pixels;
+// anything else fails with what it looks like.
+const PictureFormatEntry& FormatToldBy(std::span<const std::uint8_t> bytes) {
+  const PictureFormatEntry* entry = FormatEntryOf(FormatBySignature(bytes));
+  if (entry == nullptr || !entry->hasPixels) {
+    throw ImagingError("picture type not recognised from its first bytes",
+                       WrongStartFault(bytes, PictureFormat::Unknown));
   }
-  throw ImagingError("picture type not recognised from its first bytes",
-                     WrongStartFault(file, PictureFormat::Unknown));
+  return *entry;
 }
 
 }  // namespace
@@ -213,12 +88,14 @@ Picture::Picture(Picture&&) noexcept = default;
 Picture& Picture::operator=(Picture&&) noexcept = default;
 
 void Picture::loadFromFile(const std::string& path, OrientationUse use) {
-  content_ = std::make_unique<Content>(LoadKind(path), use);
+  const PictureFormatEntry& format = FormatNamedBy(path);
+  content_ = std::make_unique<Content>(format, ReadFileContents(path), use);
   warnings_ = DecodeReport();
 }
 
 void Picture::loadFromMemory(std::span<const std::uint8_t> bytes, OrientationUse use) {
-  content_ = std::make_unique<Content>(KindByContent(FileBytes(bytes.begin(), bytes.end())), use);
+  const PictureFormatEntry& format = FormatToldBy(bytes);
+  content_ = std::make_unique<Content>(format, FileBytes(bytes.begin(), bytes.end()), use);
   warnings_ = DecodeReport();
 }
 
@@ -231,16 +108,16 @@ std::int32_t Picture::height() const {
 }
 
 bool Picture::isJpeg() const noexcept {
-  return content_ && content_->jpeg() != nullptr;
+  return content_ && content_->format() == PictureFormat::Jpeg;
 }
 
 JpegScale Picture::decodeScale() const noexcept {
-  return isJpeg() ? content_->jpeg()->scale() : JpegScale::Full;
+  return content_ ? content_->encoded().scale() : JpegScale::Full;
 }
 
 void Picture::setDecodeScale(JpegScale scale) {
-  if (isJpeg())
-    content_->jpeg()->setScale(scale);
+  if (content_)
+    content_->encoded().setScale(scale);
 }
 
 void Picture::copyTo(Bitmap& destination) {

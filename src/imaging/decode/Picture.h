@@ -1,8 +1,8 @@
-// A picture loaded from a file, its decoder chosen by the file name's
-// extension: JPEG, PNG and BMP (header read at load, pixels decoded when they
-// are copied or streamed, a JPEG at the chosen scale), icons and metafiles
-// (size only). A JPEG or PNG file whose EXIF data records an orientation is
-// shown upright: its size and pixels are those of the upright picture.
+// A picture loaded from a file, its format chosen by the file name's extension
+// from the table of formats (PictureFormats.h): JPEG, PNG and BMP (header read
+// at load, pixels decoded when they are copied or streamed, a JPEG at the
+// chosen scale), icons and metafiles (size only). A JPEG or PNG file whose EXIF data records an
+// orientation is shown upright: its size and pixels are those of the upright picture.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,8 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
-#include "imaging/decode/DecodeReport.h"
-#include "imaging/decode/JpegScale.h"
+#include "imaging/format/DecodeReport.h"
+#include "imaging/format/JpegScale.h"
 
 namespace tavistry {
 
@@ -38,9 +38,9 @@ class Picture {
   void loadFromFile(const std::string& path, OrientationUse use = OrientationUse::Upright);
 
   // Loads a picture held in memory (read from standard input, say), its kind
-  // told by its first bytes: JPEG, PNG or BMP. The bytes are copied. Fails as
-  // loadFromFile does; data of any other kind fails with a WrongFormat fault
-  // of unknown format that says what it starts like (EmptyFile for no bytes).
+  // told by its first bytes: one of the formats with pixels (JPEG, PNG, BMP). The bytes are copied.
+  // Fails as loadFromFile does; data of any other kind fails with a WrongFormat fault of unknown
+  // format that says what it starts like (EmptyFile for no bytes).
   void loadFromMemory(std::span<const std::uint8_t> bytes,
                       OrientationUse use = OrientationUse::Upright);
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "imaging/io/ByteReader.h"
+
 namespace tavistry {
 namespace {
 
@@ -19,54 +21,18 @@ constexpr std::uint16_t kShortType = 3;  // an unsigned 16-bit value
 // "Exif" and two zero bytes, before the TIFF header in a JPEG APP1 segment.
 constexpr std::array<std::uint8_t, 6> kJpegExifIdentifier{'E', 'x', 'i', 'f', 0, 0};
 
-// Reads unsigned values in the block's byte order; a value that does not lie
-// wholly inside the block reads as nothing.
-class TiffBytes {
- public:
-  TiffBytes(std::span<const std::uint8_t> bytes, bool bigEndian)
-      : bytes_(bytes), bigEndian_(bigEndian) {}
-
-  std::optional<std::uint16_t> u16(std::uint64_t offset) const {
-    if (!holds(offset, 2))
-      return std::nullopt;
-    return static_cast<std::uint16_t>(read(offset, 2));
-  }
-
-  std::optional<std::uint32_t> u32(std::uint64_t offset) const {
-    if (!holds(offset, 4))
-      return std::nullopt;
-    return read(offset, 4);
-  }
-
- private:
-  bool holds(std::uint64_t offset, std::size_t count) const {
-    return offset <= bytes_.size() && bytes_.size() - offset >= count;
-  }
-
-  std::uint32_t read(std::uint64_t offset, std::size_t count) const {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t byte = bigEndian_ ? i : count - 1 - i;
-      value = (value << 8) | bytes_[static_cast<std::size_t>(offset) + byte];
-    }
-    return value;
-  }
-
-  std::span<const std::uint8_t> bytes_;
-  bool bigEndian_;
-};
-
-std::optional<bool> IsBigEndian(std::span<const std::uint8_t> exif) {
+// The byte order its first two bytes mark: "II" little-endian, "MM" big-endian.
+std::optional<ByteOrder> ByteOrderOf(std::span<const std::uint8_t> exif) {
   if (exif[0] == 'I' && exif[1] == 'I')
-    return false;
+    return ByteOrder::LittleEndian;
   if (exif[0] == 'M' && exif[1] == 'M')
-    return true;
+    return ByteOrder::BigEndian;
   return std::nullopt;
 }
 
 // The orientation entry's value, when the entry is the one SHORT the tag is
 // defined as; a SHORT's value sits in the first two bytes of the value field.
-Orientation ReadOrientationEntry(const TiffBytes& tiff, std::uint64_t entry) {
+Orientation ReadOrientationEntry(const ByteReader& tiff, std::uint64_t entry) {
   const std::optional<std::uint16_t> type = tiff.u16(entry + 2);
   const std::optional<std::uint32_t> count = tiff.u32(entry + 4);
   const std::optional<std::uint16_t> value = tiff.u16(entry + 8);
@@ -80,10 +46,10 @@ Orientation ReadOrientationEntry(const TiffBytes& tiff, std::uint64_t entry) {
 Orientation ReadExifOrientation(std::span<const std::uint8_t> exif) noexcept {
   if (exif.size() < kTiffHeaderBytes)
     return Orientation::Upright;
-  const std::optional<bool> bigEndian = IsBigEndian(exif);
-  if (!bigEndian)
+  const std::optional<ByteOrder> order = ByteOrderOf(exif);
+  if (!order)
     return Orientation::Upright;
-  const TiffBytes tiff(exif, *bigEndian);
+  const ByteReader tiff(exif, *order);
   const std::optional<std::uint32_t> ifd = tiff.u32(4);
   if (tiff.u16(2) != kTiffMagic || !ifd)
     return Orientation::Upright;

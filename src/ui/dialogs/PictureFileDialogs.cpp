@@ -1,41 +1,43 @@
 // The picture open and save dialogs. Qt reads a filter's patterns from its last
 // parenthesised part, split at spaces; the descriptions shown here carry their
 // own semicolon lists, so each entry is the description followed by a
-// space-separated pattern list that the dialog keeps out of sight.
+// space-separated pattern list that the dialog keeps out of sight. The open
+// dialog's types come from the table of formats.
 #include "ui/dialogs/PictureFileDialogs.h"
 
-#include <array>
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
+#include "imaging/decode/PictureFormats.h"
 #include "ui/dialogs/PictureFileDialog.h"
 
 namespace tavistry {
 namespace {
 
-struct FilterEntry {
-  const char* description;  // shown in the dialog's type list, exactly as written
-  const char* patterns;     // what the entry lets through, case-insensitively
-};
+// The name of the open dialog's first entry, which lets every type through,
+// and of the save dialog's one entry.
+constexpr char kAllFiles[] = "すべてのファイル";
 
-constexpr std::array kOpenFilters{
-    FilterEntry{"すべてのファイル (*.png;*.bmp;*.jpg;*.jpeg)", "*.png *.bmp *.jpg *.jpeg"},
-    FilterEntry{"PNG Format (*.png)", "*.png"},
-    FilterEntry{"ビットマップ (*.bmp)", "*.bmp"},
-    FilterEntry{"JPEG イメージファイル (*.jpg)", "*.jpg"},
-    FilterEntry{"JPEG イメージファイル (*.jpeg)", "*.jpeg"},
-};
+// One filter of Qt's: the description shown, the name followed by the patterns
+// in parentheses as a semicolon list, then the patterns Qt matches by,
+// case-insensitively.
+QString QtFilter(const char* name, const QStringList& patterns) {
+  return QString::fromUtf8(name) + QStringLiteral(" (") + patterns.join(QLatin1Char(';')) +
+         QStringLiteral(") (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
 
-constexpr std::array kSaveFilters{
-    FilterEntry{"すべてのファイル (*.jpg)", "*.jpg"},
-};
-
-template <std::size_t N>
-QStringList QtFilterList(const std::array<FilterEntry, N>& entries) {
-  QStringList filters;
-  for (const FilterEntry& entry : entries) {
-    filters.append(QString::fromUtf8(entry.description) + QStringLiteral(" (") +
-                   QString::fromUtf8(entry.patterns) + QLatin1Char(')'));
+// The formats with pixels, in the order the open dialog lists them.
+std::vector<const PictureFormatEntry*> OpenDialogFormats() {
+  std::vector<const PictureFormatEntry*> formats;
+  for (const PictureFormatEntry& entry : PictureFormats()) {
+    if (entry.hasPixels)
+      formats.push_back(&entry);
   }
-  return filters;
+  std::stable_sort(formats.begin(), formats.end(), [](const auto* a, const auto* b) {
+    return a->openDialogPlace < b->openDialogPlace;
+  });
+  return formats;
 }
 
 void SetUpCommonOptions(PictureFileDialog& dialog, const QStringList& filters) {
@@ -49,11 +51,22 @@ void SetUpCommonOptions(PictureFileDialog& dialog, const QStringList& filters) {
 }  // namespace
 
 QStringList PictureOpenFilters() {
-  return QtFilterList(kOpenFilters);
+  QStringList everyPattern;
+  QStringList typeFilters;
+  for (const PictureFormatEntry* format : OpenDialogFormats()) {
+    for (const std::string_view extension : format->extensions) {
+      if (extension.empty())
+        continue;
+      const QString pattern = QStringLiteral("*.") + QString::fromUtf8(extension);
+      everyPattern.append(pattern);
+      typeFilters.append(QtFilter(format->openDialogName, {pattern}));
+    }
+  }
+  return QStringList{QtFilter(kAllFiles, everyPattern)} + typeFilters;
 }
 
 QStringList PictureSaveFilters() {
-  return QtFilterList(kSaveFilters);
+  return {QtFilter(kAllFiles, {QStringLiteral("*.jpg")})};
 }
 
 void SetUpPictureOpenDialog(PictureFileDialog& dialog) {

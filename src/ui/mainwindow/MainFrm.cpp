@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "components/DropFilesUnit.h"
-#include "sheet/JpegWriter.h"
+#include "imaging/jpeg/JpegWriter.h"
 #include "sheet/SheetComposer.h"
 #include "ui/dialogs/QtDialogProvider.h"
 #include "ui/dialogs/SaveJpegData.h"

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "imaging/decode/JpegPreview.h"
+#include "imaging/jpeg/JpegPreview.h"
 #include "ui/shared/BitmapImage.h"
 #include "ui/shared/EnterClicksButton.h"
 #include "ui/shared/Glyphs.h"

@@ -4,13 +4,10 @@
 // sanitizer watches the libjpeg and libpng objects).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "imaging/decode/BmpDecoder.h"
-#include "imaging/decode/JpegDecoder.h"
-#include "imaging/decode/PngDecoder.h"
+#include "imaging/decode/PictureFormats.h"
 #include "support/BmpFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/PngFixtures.h"
@@ -50,22 +47,19 @@ class CountingSink final : public RowSink {
 struct DecoderCase {
   std::string name;
   std::vector<std::uint8_t> file;
-  std::function<void(const std::vector<std::uint8_t>&, RowSink&)> decode;
+  PictureFormat format;
+
+  // The file opened as its format and its stored rows handed to sink.
+  void decode(RowSink& sink) const {
+    DecodeReport ignored;
+    FormatEntryOf(format)->open(FileBytes(file.begin(), file.end()))->streamTo(sink, ignored);
+  }
 };
 
 std::vector<DecoderCase> Decoders() {
-  const auto jpeg = [](const std::vector<std::uint8_t>& file, RowSink& sink) {
-    DecodeReport ignored;
-    DecodeJpegRows(file, JpegScale::Full, sink, ignored);
-  };
-  const auto png = [](const std::vector<std::uint8_t>& file, RowSink& sink) {
-    DecodeReport ignored;
-    DecodePngRows(ReadPngChunks(file), sink, ignored);
-  };
-  const auto bmp = [](const std::vector<std::uint8_t>& file, RowSink& sink) {
-    DecodeReport ignored;
-    DecodeBmpRows(file, ReadBmpLayout(file), sink, ignored);
-  };
+  constexpr PictureFormat jpeg = PictureFormat::Jpeg;
+  constexpr PictureFormat png = PictureFormat::Png;
+  constexpr PictureFormat bmp = PictureFormat::Bmp;
   const std::uint8_t cyan[4] = {255, 0, 0, 0};
   test::PngRecipe plain = test::MakePngRecipe(7, 21, 2, 8);
   plain.samples = test::PatternSamples(plain);
@@ -98,7 +92,7 @@ TEST(DecodeRows, EveryDecoderHandsOnEveryAnnouncedRow) {
   for (const DecoderCase& c : Decoders()) {
     SCOPED_TRACE(c.name);
     CountingSink sink;
-    c.decode(c.file, sink);
+    c.decode(sink);
     EXPECT_EQ(sink.begins, 1);
     EXPECT_EQ(sink.height, 21);
     EXPECT_EQ(sink.rowsTaken, 21);
@@ -110,7 +104,7 @@ TEST(DecodeRows, AConsumerThatRefusesStopsTheDecode) {
     for (const int refuseAfter : {0, 1, 9}) {
       SCOPED_TRACE(c.name + ", refusing after " + std::to_string(refuseAfter) + " rows");
       CountingSink sink(refuseAfter);
-      EXPECT_THROW(c.decode(c.file, sink), Refusal);
+      EXPECT_THROW(c.decode(sink), Refusal);
     }
   }
 }

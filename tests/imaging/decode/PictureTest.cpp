@@ -9,7 +9,6 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
-#include "imaging/decode/JpegDecoder.h"
 #include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/LittleEndianBytes.h"
@@ -136,8 +135,9 @@ TEST(Picture, EmptyObjectReportsNothingAndCopiesEmpty) {
 TEST(Picture, JpegReportsScaledSizesAndCopiesEachScale) {
   const test::TemporaryFolder directory;
   const auto file = test::MakeJpeg(101, 43, JpegLayout::Progressive420);
+  const std::string path = directory.write("p.jpeg", file);
   Picture picture;
-  picture.loadFromFile(directory.write("p.jpeg", file));
+  picture.loadFromFile(path);
   EXPECT_EQ(picture.decodeScale(), JpegScale::Full);
   for (const JpegScale scale :
        {JpegScale::Eighth, JpegScale::Quarter, JpegScale::Half, JpegScale::Full}) {
@@ -153,7 +153,13 @@ TEST(Picture, JpegReportsScaledSizesAndCopiesEachScale) {
     EXPECT_EQ(copy.width(), reportedWidth);
     EXPECT_EQ(copy.height(), reportedHeight);
     EXPECT_EQ(picture.width(), reportedWidth);
-    const Bitmap expected = DecodeJpeg(file, scale);
+    // The same scale straight from the decoder, kept by nobody.
+    Picture fresh;
+    fresh.loadFromFile(path);
+    fresh.setDecodeScale(scale);
+    BitmapFromRows streamed;
+    fresh.streamTo(streamed);
+    const Bitmap expected = streamed.take();
     for (std::int32_t y = 0; y < copy.height(); ++y) {
       ASSERT_EQ(
           0, std::memcmp(copy.row(y), expected.row(y), 3 * static_cast<std::size_t>(copy.width())));

@@ -20,7 +20,7 @@
 #include "ScriptedDialogProvider.h"
 #include "UiFixtures.h"
 #include "cli/SheetCommand.h"
-#include "imaging/decode/JpegPreview.h"
+#include "imaging/jpeg/JpegPreview.h"
 #include "ui/dialogs/SaveJpegData.h"
 #include "ui/mainwindow/MainFrm.h"
 #include "ui/previewwindow/LocalSizeCaption.h"

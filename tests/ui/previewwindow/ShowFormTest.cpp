@@ -18,8 +18,8 @@
 
 #include "PreviewAnswer.h"
 #include "UiFixtures.h"
-#include "imaging/decode/JpegPreview.h"
-#include "sheet/JpegWriter.h"
+#include "imaging/jpeg/JpegPreview.h"
+#include "imaging/jpeg/JpegWriter.h"
 #include "ui/shared/BitmapImage.h"
 
 namespace tavistry {

@@ -1,0 +1,69 @@
+// The table of formats and the look-ups every reader of it shares.
+#include "imaging/decode/PictureFormats.h"
+
+#include "imaging/bmp/BmpFormat.h"
+#include "imaging/io/FileExtension.h"
+#include "imaging/jpeg/JpegFormat.h"
+#include "imaging/png/PngFormat.h"
+#include "imaging/sizeonly/SizeOnlyFormats.h"
+
+namespace tavistry {
+namespace {
+
+// clang-format off
+constexpr PictureFormatEntry kPictureFormats[] = {
+//  format               extensions       opened by         pixels  open dialog: name, place
+    {PictureFormat::Jpeg, {"jpg", "jpeg"}, OpenJpegPicture, true,  "JPEG イメージファイル", 3},
+    {PictureFormat::Png,  {"png"},         OpenPngPicture,  true,  "PNG Format",            1},
+    {PictureFormat::Bmp,  {"bmp"},         OpenBmpPicture,  true,  "ビットマップ",          2},
+    {PictureFormat::Icon, {"ico"},         OpenIconPicture, false, nullptr,                 0},
+    {PictureFormat::Wmf,  {"wmf"},         OpenWmfPicture,  false, nullptr,                 0},
+    {PictureFormat::Emf,  {"emf"},         OpenEmfPicture,  false, nullptr,                 0},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const PictureFormatEntry> PictureFormats() noexcept {
+  return kPictureFormats;
+}
+
+const PictureFormatEntry* FormatOfExtension(std::string_view extension) {
+  if (extension.empty())
+    return nullptr;
+  const std::string lower = AsciiLowerCase(extension);
+  for (const PictureFormatEntry& entry : kPictureFormats) {
+    for (const std::string_view name : entry.extensions) {
+      if (name == lower)
+        return &entry;
+    }
+  }
+  return nullptr;
+}
+
+const PictureFormatEntry* FormatEntryOf(PictureFormat format) noexcept {
+  for (const PictureFormatEntry& entry : kPictureFormats) {
+    if (entry.format == format)
+      return &entry;
+  }
+  return nullptr;
+}
+
+std::string ExtensionsWithPixels(std::string_view separator) {
+  std::string list;
+  for (const PictureFormatEntry& entry : kPictureFormats) {
+    if (!entry.hasPixels)
+      continue;
+    for (const std::string_view name : entry.extensions) {
+      if (name.empty())
+        continue;
+      if (!list.empty())
+        list += separator;
+      list += ".";
+      list += name;
+    }
+  }
+  return list;
+}
+
+}  // namespace tavistry

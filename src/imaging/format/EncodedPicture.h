@@ -1,0 +1,61 @@
+// A picture still in its file's encoding, as one format reads it: the size
+// from its header, the orientation its file records, and its pixels decoded
+// when they are asked for, as rows or whole. Picture holds one of these for
+// whatever format its file is; a format plugs in by implementing it.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/bitmap/Bitmap.h"
+#include "imaging/bitmap/RowSink.h"
+#include "imaging/format/DecodeReport.h"
+#include "imaging/format/JpegScale.h"
+#include "imaging/format/PictureSize.h"
+#include "imaging/orientation/Orientation.h"
+
+namespace tavistry {
+
+class EncodedPicture {
+ public:
+  EncodedPicture() = default;
+  virtual ~EncodedPicture() = default;
+  EncodedPicture(const EncodedPicture&) = delete;
+  EncodedPicture& operator=(const EncodedPicture&) = delete;
+
+  // The size as the pixels are stored (at the current scale), from the header
+  // alone. Throws ImagingError where the format cannot tell without data it
+  // lacks (a zero-byte JPEG at a reduced scale).
+  virtual PictureSize storedSize() const = 0;
+
+  // What the file's EXIF data records; Upright for formats that carry none.
+  virtual Orientation recordedOrientation() const noexcept { return Orientation::Upright; }
+
+  // The file's size, which the decode budget is judged by.
+  virtual std::uint64_t fileBytes() const noexcept = 0;
+
+  // Hands the stored rows, top to bottom, to sink, decoding them as they go;
+  // the damage the decode went past is added to report. Throws ImagingError
+  // for damaged data and for formats that have no pixels to give (NoPixels),
+  // std::bad_alloc, and what sink throws.
+  virtual void streamTo(RowSink& sink, DecodeReport& report) const = 0;
+
+  // The whole stored picture into destination: its size, pixels (in the
+  // decoded pixel format), colour table and transparency key; decoded now,
+  // or once per scale for a format that keeps its decode. Throws what
+  // streamTo throws, and std::bad_alloc beyond the decode budget.
+  virtual void copyTo(Bitmap& destination, DecodeReport& report) = 0;
+
+  // The whole picture turned upright from a picture stored in orientation,
+  // into destination. By default the stored rows are put in their upright
+  // places as they come (UprightBitmapFromRows), within the decode budget, so
+  // the stored picture is never held. Throws what copyTo throws.
+  virtual void copyUprightTo(Bitmap& destination, Orientation orientation, DecodeReport& report);
+
+  // The scale the pixels are decoded at. Only a format with reduced decodes
+  // (JPEG) has another than Full and takes a new one; the others ignore it. A
+  // different scale discards the pixels kept from before.
+  virtual JpegScale scale() const noexcept { return JpegScale::Full; }
+  virtual void setScale(JpegScale) noexcept {}
+};
+
+}  // namespace tavistry

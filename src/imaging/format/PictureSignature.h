@@ -1,0 +1,26 @@
+// Telling a picture's format by its first bytes, for data that comes without a
+// name and for saying what a file that fails its decoder looks like.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "imaging/ImagingError.h"
+#include "imaging/PictureFormat.h"
+
+namespace tavistry {
+
+// The format whose signature bytes starts with: JPEG (FF D8), PNG (its 8-byte
+// signature), BMP ("BM"), GIF, TIFF (either byte order), WebP, icon, placeable
+// WMF and EMF; Unknown for anything else, empty data included.
+PictureFormat FormatBySignature(std::span<const std::uint8_t> bytes);
+
+// The bytes a file of format holds at its signature's place (the start for
+// JPEG, PNG and BMP; the first of TIFF's two); empty for Unknown.
+std::span<const std::uint8_t> SignatureOf(PictureFormat format) noexcept;
+
+// The fault of a file that the decoder of expected refuses from its first
+// bytes: EmptyFile when it has none, else WrongFormat with what it starts like.
+ImagingFault WrongStartFault(std::span<const std::uint8_t> file, PictureFormat expected);
+
+}  // namespace tavistry

@@ -1,0 +1,62 @@
+// One libjpeg decompressor with its error trap: every libjpeg call runs behind
+// the setjmp boundary of LibjpegBoundary.h, and the failure is thrown as a C++
+// exception only after libjpeg's frames are gone.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "JpegMessages.h"
+#include "LibjpegBoundary.h"
+#include "imaging/format/DecodeReport.h"
+
+namespace tavistry {
+
+class JpegDecompressor {
+ public:
+  // Throws ImagingError "JPEG エラー #%d" when libjpeg cannot even set up.
+  JpegDecompressor();
+  ~JpegDecompressor();
+  JpegDecompressor(const JpegDecompressor&) = delete;
+  JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+
+  // The decompression parameters and state, for reading the header's fields
+  // and setting the output parameters between the calls below.
+  jpeg_decompress_struct& info() noexcept { return info_; }
+  const jpeg_decompress_struct& info() const noexcept { return info_; }
+
+  // The decode budget of the file whose header was read (DecodeBudget.h),
+  // which is also libjpeg's limit for its own working memory.
+  std::uint64_t budget() const noexcept { return budget_; }
+
+  // Each call throws ImagingError "JPEG エラー #%d" with libjpeg's message
+  // number when libjpeg rejects the data, its fault telling the kind
+  // (JpegFaultOf). Warnings about damaged data are counted (reportWarnings).
+
+  // Keeps the payload of every marker of that code before the first scan,
+  // for reading from info().marker_list once the header is read. Call before
+  // readHeader.
+  void keepMarkers(int code);
+  // Reads the header of file, which must outlive the decompressor, and sets
+  // the budget. A file that is cut short reads as if it ended with an
+  // end-of-image marker. A progressive or multi-scan file whose coefficients
+  // exceed the budget fails in startDecompress (libjpeg's "backing store" error).
+  void readHeader(std::span<const std::uint8_t> file);
+  void calculateOutputDimensions();
+  void startDecompress();
+  // Decodes up to maxLines output rows into rows; returns how many it wrote.
+  JDIMENSION readScanlines(JSAMPARRAY rows, JDIMENSION maxLines);
+
+  // Adds the damaged-data warnings libjpeg gave so far to report.
+  void reportWarnings(DecodeReport& report) const;
+
+ private:
+  [[noreturn]] void throwLibjpegError(JpegStep step) const;
+
+  jpeg_decompress_struct info_{};
+  JpegErrorTrap trap_{};
+  std::uint64_t budget_ = 0;
+  std::span<const std::uint8_t> file_;
+};
+
+}  // namespace tavistry

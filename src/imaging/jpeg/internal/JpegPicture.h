@@ -1,0 +1,55 @@
+// A JPEG picture: the whole file in memory with its parsed header, a decode
+// scale, and the pixels decoded at that scale once they are first needed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "JpegDecoder.h"
+#include "imaging/format/EncodedPicture.h"
+#include "imaging/io/FileContents.h"
+
+namespace tavistry {
+
+class JpegPicture final : public EncodedPicture {
+ public:
+  // Takes the file's bytes and parses the header; a zero-byte file is kept
+  // as a 0 x 0 picture. Throws ImagingError "JPEG エラー #%d" for a header that
+  // libjpeg rejects.
+  explicit JpegPicture(FileBytes file);
+
+  // The size at the current scale, as stored, from the header alone. A
+  // zero-byte file has no size at a reduced scale: asking throws libjpeg's
+  // empty-input error.
+  PictureSize storedSize() const override { return {width(), height()}; }
+  // What the file's EXIF data records; the pixels are as stored.
+  Orientation recordedOrientation() const noexcept override { return header_.orientation; }
+  std::uint64_t fileBytes() const noexcept override { return file_.size(); }
+
+  // The rows at the current scale: the kept pixels when there are any, else
+  // straight from the decoder, keeping nothing. Throws what DecodeJpegRows
+  // throws.
+  void streamTo(RowSink& sink, DecodeReport& report) const override;
+  // The pixels at the current scale, decoded on the first copy after a scale
+  // change and kept for the next. Throws what DecodeJpeg throws.
+  void copyTo(Bitmap& destination, DecodeReport& report) override;
+  // The kept pixels turned upright, so that a turned picture too is decoded
+  // once per scale.
+  void copyUprightTo(Bitmap& destination, Orientation orientation, DecodeReport& report) override;
+
+  JpegScale scale() const noexcept override { return scale_; }
+  void setScale(JpegScale scale) noexcept override;
+
+ private:
+  std::int32_t width() const;
+  std::int32_t height() const;
+  std::int32_t scaledSide(std::int32_t side) const;
+  const Bitmap& pixels(DecodeReport& report);
+
+  FileBytes file_;
+  JpegHeader header_;
+  JpegScale scale_ = JpegScale::Full;
+  std::optional<Bitmap> decoded_;
+};
+
+}  // namespace tavistry

@@ -1,0 +1,176 @@
+// The chunk walk in front of libpng: signature, header checks with our own
+// texts, and the list of chunks that the pixel decoding needs.
+#include "PngChunkScan.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "PngErrorTexts.h"
+#include "imaging/ImagingError.h"
+#include "imaging/format/PictureSignature.h"
+#include "imaging/io/ByteReader.h"
+
+namespace tavistry {
+namespace {
+
+constexpr std::size_t kChunkFrameBytes = 8;  // length and type before the payload
+constexpr std::size_t kChunkCrcBytes = 4;
+constexpr std::uint32_t kHeaderPayloadBytes = 13;
+constexpr std::uint32_t kLargestDimension = std::numeric_limits<std::int32_t>::max();
+
+[[noreturn]] void Fail(const char* text, ImagingFault fault) {
+  fault.format = PictureFormat::Png;
+  throw ImagingError(text, std::move(fault));
+}
+
+[[noreturn]] void Fail(const char* text, ImagingFailure kind, std::string detail = {}) {
+  Fail(text, {kind, PictureFormat::Png, std::move(detail)});
+}
+
+[[noreturn]] void FailHeader(const char* text, std::string detail) {
+  Fail(text, ImagingFailure::DamagedHeader, std::move(detail));
+}
+
+std::string Numbered(const char* field, unsigned value) {
+  return std::string(field) + " " + std::to_string(value);
+}
+
+std::string DepthForType(const PngHeader& header) {
+  return Numbered("bit depth", header.bitDepth) + Numbered(" for colour type", header.colourType);
+}
+
+bool IsOneOf(std::uint8_t value, std::initializer_list<std::uint8_t> allowed) {
+  return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
+}
+
+// payload holds the header's 13 bytes.
+PngHeader ParseHeader(std::span<const std::uint8_t> payload) {
+  const ByteReader fields(payload, ByteOrder::BigEndian);
+  PngHeader header;
+  header.width = fields.u32(0).value();
+  header.height = fields.u32(4).value();
+  header.bitDepth = payload[8];
+  header.colourType = payload[9];
+  header.compressionMethod = payload[10];
+  header.filterMethod = payload[11];
+  header.interlaceMethod = payload[12];
+  return header;
+}
+
+void CheckBitDepth(const PngHeader& header) {
+  const std::uint8_t depth = header.bitDepth;
+  switch (header.colourType) {
+    case 0:
+      if (!IsOneOf(depth, {1, 2, 4, 8, 16}))
+        FailHeader(png_error_text::kGrayBitDepth, DepthForType(header));
+      break;
+    case 4:
+      if (depth < 8)
+        FailHeader(png_error_text::kGrayAlphaBitDepth, DepthForType(header));
+      if (!IsOneOf(depth, {8, 16}))
+        FailHeader(png_error_text::kBitDepth, DepthForType(header));
+      break;
+    case 3:
+      if (!IsOneOf(depth, {1, 2, 4, 8}))
+        FailHeader(png_error_text::kBitDepth, DepthForType(header));
+      break;
+    default:  // 2 and 6, colour with or without alpha
+      if (!IsOneOf(depth, {8, 16}))
+        FailHeader(png_error_text::kBitDepth, DepthForType(header));
+      break;
+  }
+}
+
+// The checks run in a fixed order, so a header with several faults always
+// reports the same one.
+void CheckHeader(const PngHeader& header) {
+  if (!IsOneOf(header.colourType, {0, 2, 3, 4, 6}))
+    FailHeader(png_error_text::kColourType, Numbered("colour type", header.colourType));
+  // Method 1 of compression and filtering is accepted and read as method 0.
+  if (header.compressionMethod > 1) {
+    FailHeader(png_error_text::kCompression,
+               Numbered("compression method", header.compressionMethod));
+  }
+  if (header.filterMethod > 1)
+    FailHeader(png_error_text::kFilter, Numbered("filter method", header.filterMethod));
+  if (header.interlaceMethod > 1)
+    FailHeader(png_error_text::kInterlace, Numbered("interlace method", header.interlaceMethod));
+  CheckBitDepth(header);
+  if (header.width == 0 || header.height == 0 || header.width > kLargestDimension ||
+      header.height > kLargestDimension) {
+    FailHeader(png_error_text::kReadError,
+               "size " + std::to_string(header.width) + " x " + std::to_string(header.height));
+  }
+}
+
+// The palette only matters to indexed files (colour files may carry a suggested
+// one), and a tRNS chunk only to files without an alpha channel.
+bool KeptForPixels(std::uint32_t type, const PngHeader& header) {
+  if (type == kPngIdat)
+    return true;
+  if (type == kPngPlte)
+    return header.colourType == 3;
+  if (type == kPngTrns)
+    return header.colourType == 0 || header.colourType == 2 || header.colourType == 3;
+  return false;
+}
+
+}  // namespace
+
+PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
+  if (FormatBySignature(file) != PictureFormat::Png)
+    Fail(png_error_text::kNotPng, WrongStartFault(file, PictureFormat::Png));
+  const ByteReader chunks(file, ByteOrder::BigEndian);
+  PngChunkScan scan;
+  scan.fileBytes = file.size();
+  bool haveHeader = false;
+  std::size_t offset = SignatureOf(PictureFormat::Png).size();
+  while (chunks.holds(offset, kChunkFrameBytes)) {
+    const std::uint32_t length = chunks.u32(offset).value();
+    const std::uint32_t type = chunks.u32(offset + 4).value();
+    const std::size_t payloadStart = offset + kChunkFrameBytes;
+    // A chunk cut off by the end of the file keeps the bytes it has.
+    const std::size_t payloadBytes = std::min<std::size_t>(length, file.size() - payloadStart);
+    const auto payload = file.subspan(payloadStart, payloadBytes);
+
+    if (type == kPngIend) {
+      scan.reachedEnd = true;
+      break;
+    }
+    if (type == kPngIhdr) {
+      if (haveHeader)
+        FailHeader(png_error_text::kTwoHeaders, "two IHDR chunks");
+      if (payloadBytes < length && length == kHeaderPayloadBytes)
+        Fail(png_error_text::kReadError, ImagingFailure::HeaderEndsEarly);
+      if (length != kHeaderPayloadBytes)
+        FailHeader(png_error_text::kReadError, Numbered("IHDR chunk of", length) + " bytes");
+      scan.header = ParseHeader(payload);
+      CheckHeader(scan.header);
+      haveHeader = true;
+    } else if (type == kPngPlte || type == kPngTrns || type == kPngIdat) {
+      if (!haveHeader)
+        FailHeader(png_error_text::kReadError, "no IHDR chunk first");
+      if (KeptForPixels(type, scan.header))
+        scan.pixelChunks.push_back({type, payload});
+      if (type == kPngIdat)
+        scan.imageDataBytes += payloadBytes;
+    } else if (type == kPngExif && !scan.exif) {
+      scan.exif = payload;
+    }
+    if (payloadBytes < length)
+      break;
+    offset = payloadStart + payloadBytes +
+             std::min(kChunkCrcBytes, file.size() - payloadStart - payloadBytes);
+  }
+  if (!haveHeader || scan.imageDataBytes == 0) {
+    if (!scan.reachedEnd)
+      Fail(png_error_text::kReadError,
+           haveHeader ? ImagingFailure::DataEndsEarly : ImagingFailure::HeaderEndsEarly);
+    FailHeader(png_error_text::kReadError, haveHeader ? "no IDAT chunk" : "no IHDR chunk");
+  }
+  return scan;
+}
+
+}  // namespace tavistry

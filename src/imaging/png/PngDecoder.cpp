@@ -1,0 +1,481 @@
+// PNG decoding: our chunk walk checks the header and picks the chunks that
+// matter, libpng inflates and unfilters them eight rows at a time (interlaced
+// files whole), and the colour type's natural layout is kept (see
+// DecodePngRows's contract).
+#include "PngDecoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LibpngBoundary.h"
+#include "PngChunkScan.h"
+#include "PngErrorTexts.h"
+#include "imaging/ImagingError.h"
+#include "imaging/bitmap/BitmapRows.h"
+#include "imaging/format/DecodeBudget.h"
+#include "imaging/format/PictureSignature.h"
+#include "imaging/format/RowBatch.h"
+#include "imaging/io/ByteReader.h"
+
+namespace tavistry {
+namespace {
+
+enum ColourType : std::uint8_t { kGray = 0, kRgb = 2, kIndexed = 3, kGrayAlpha = 4, kRgbAlpha = 6 };
+
+// Deflate turns one bit pattern of at least two bits into at most 258 bytes, so
+// no stream inflates more than 1032-fold. A header announcing more pixel bytes
+// than the image data could ever give is damaged, and is refused before any
+// memory is set aside for it.
+constexpr std::uint64_t kDeflateMaxExpansion = 1032;
+constexpr std::uint64_t kDeflateSlackBytes = 1032;
+
+// Only PLTE, tRNS and slices of IDAT are ever buffered by libpng here.
+constexpr png_alloc_size_t kLargestBufferedChunk = 1 << 20;
+
+[[noreturn]] void FailRead(ImagingFailure kind, std::string detail) {
+  throw ImagingError(png_error_text::kReadError, {kind, PictureFormat::Png, std::move(detail)});
+}
+
+// A file cut short fails for want of data, whatever libpng then says.
+ImagingFailure DataFailure(const PngChunkScan& scan) {
+  return scan.reachedEnd ? ImagingFailure::DamagedData : ImagingFailure::DataEndsEarly;
+}
+
+// --- The byte stream libpng reads: the chunks we kept, re-framed ---------------
+
+// Hands libpng the signature, the header (with method 1 turned into 0, which
+// libpng knows), the kept chunks and a closing IEND. Checksums are written as
+// zeros because libpng is told not to verify them.
+class PngFeed {
+ public:
+  explicit PngFeed(const PngChunkScan& scan) {
+    frames_.reserve(scan.pixelChunks.size() + 2);
+    Append(SignatureOf(PictureFormat::Png));
+    AppendChunk(kPngIhdr, HeaderPayload(scan.header));
+    for (const PngChunk& chunk : scan.pixelChunks)
+      AppendChunk(chunk.type, chunk.payload);
+    AppendChunk(kPngIend, {});
+  }
+
+  // Copies the next `length` bytes; false when the stream has fewer left.
+  bool read(std::uint8_t* out, std::size_t length) noexcept {
+    while (length > 0) {
+      if (segment_ == segments_.size())
+        return false;
+      const std::span<const std::uint8_t> current = segments_[segment_];
+      const std::size_t count = std::min(length, current.size() - offsetInSegment_);
+      std::memcpy(out, current.data() + offsetInSegment_, count);
+      out += count;
+      length -= count;
+      offsetInSegment_ += count;
+      if (offsetInSegment_ == current.size()) {
+        ++segment_;
+        offsetInSegment_ = 0;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::array<std::uint8_t, 4> kZeroCrc{};
+  using Frame = std::array<std::uint8_t, 8>;
+
+  std::span<const std::uint8_t> HeaderPayload(const PngHeader& header) {
+    auto& bytes = headerPayload_;
+    StoreU32(bytes.data(), header.width, ByteOrder::BigEndian);
+    StoreU32(bytes.data() + 4, header.height, ByteOrder::BigEndian);
+    bytes[8] = header.bitDepth;
+    bytes[9] = header.colourType;
+    bytes[10] = 0;  // compression method: 1 is read as 0
+    bytes[11] = 0;  // filter method: 1 is read as 0
+    bytes[12] = header.interlaceMethod;
+    return bytes;
+  }
+
+  void AppendChunk(std::uint32_t type, std::span<const std::uint8_t> payload) {
+    Frame& frame = frames_.emplace_back();
+    StoreU32(frame.data(), static_cast<std::uint32_t>(payload.size()), ByteOrder::BigEndian);
+    StoreU32(frame.data() + 4, type, ByteOrder::BigEndian);
+    Append(frame);
+    Append(payload);
+    Append(kZeroCrc);
+  }
+
+  void Append(std::span<const std::uint8_t> bytes) {
+    if (!bytes.empty())
+      segments_.push_back(bytes);
+  }
+
+  std::array<std::uint8_t, 13> headerPayload_{};
+  std::vector<Frame> frames_;  // reserved up front: segments point into it
+  std::vector<std::span<const std::uint8_t>> segments_;
+  std::size_t segment_ = 0;
+  std::size_t offsetInSegment_ = 0;
+};
+
+// --- libpng's callbacks: C frames in between, so nothing here may throw ---------
+
+void ReadFromFeed(png_structp png, png_bytep out, std::size_t length) {
+  auto* feed = static_cast<PngFeed*>(png_get_io_ptr(png));
+  if (!feed->read(out, length))
+    png_error(png, "unexpected end of data");
+}
+
+// Settings that hold for the whole read; none of these calls can fail.
+void ConfigureReader(png_structp png) {
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // our own check bounds sizes
+  png_set_chunk_malloc_max(png, kLargestBufferedChunk);
+  png_set_benign_errors(png, 1);
+}
+
+// Owns libpng's read and info structures; libpng's error message goes to
+// message, which must outlive the reader.
+class LibpngReader {
+ public:
+  LibpngReader(PngFeed& feed, LibpngErrorMessage& message) {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, JumpBackFromLibpng,
+                                  IgnoreLibpngWarning);
+    if (png_ == nullptr)
+      throw std::bad_alloc();
+    info_ = png_create_info_struct(png_);
+    if (info_ == nullptr) {
+      png_destroy_read_struct(&png_, nullptr, nullptr);
+      throw std::bad_alloc();
+    }
+    png_set_read_fn(png_, &feed, ReadFromFeed);
+    ConfigureReader(png_);
+  }
+  ~LibpngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  LibpngReader(const LibpngReader&) = delete;
+  LibpngReader& operator=(const LibpngReader&) = delete;
+
+  png_structp png() const { return png_; }
+  png_infop info() const { return info_; }
+
+ private:
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+// What the header and the transparency chunk say, copied out of libpng.
+struct PngTraits {
+  int bitDepth = 0;
+  int colourType = 0;
+  std::vector<Rgb> palette;
+  std::vector<std::uint8_t> paletteAlpha;  // tRNS of an indexed file
+  std::optional<png_color_16> trnsColour;  // tRNS of a gray or RGB file
+};
+
+PngTraits ReadTraits(png_structp png, png_infop info, const PngHeader& header) {
+  PngTraits traits;
+  traits.bitDepth = header.bitDepth;
+  traits.colourType = header.colourType;
+  png_colorp palette = nullptr;
+  int paletteSize = 0;
+  if (png_get_PLTE(png, info, &palette, &paletteSize) & PNG_INFO_PLTE) {
+    for (int i = 0; i < std::min(paletteSize, 256); ++i) {
+      traits.palette.push_back({palette[i].red, palette[i].green, palette[i].blue});
+    }
+  }
+  png_bytep alpha = nullptr;
+  int alphaCount = 0;
+  png_color_16p colour = nullptr;
+  if (png_get_tRNS(png, info, &alpha, &alphaCount, &colour) & PNG_INFO_tRNS) {
+    if (traits.colourType == kIndexed) {
+      if (alpha != nullptr)
+        traits.paletteAlpha.assign(alpha, alpha + std::clamp(alphaCount, 0, 256));
+    } else if (colour != nullptr) {
+      traits.trnsColour = *colour;
+    }
+  }
+  return traits;
+}
+
+void SetUpTransforms(png_structp png, int colourType, int bitDepth) {
+  if (bitDepth == 16)
+    png_set_strip_16(png);  // keeps the high byte
+  if ((colourType & PNG_COLOR_MASK_ALPHA) != 0)
+    png_set_strip_alpha(png);
+  if (colourType == kRgb || colourType == kRgbAlpha)
+    png_set_bgr(png);
+  png_set_interlace_handling(png);
+}
+
+// --- From libpng's results to our Bitmap ---------------------------------------
+
+// 2-bit pictures are held at 4 bits per pixel; everything else keeps its depth,
+// except that 16-bit samples give their high byte.
+PixelFormat FormatFor(int colourType, int bitDepth) {
+  if (colourType == kRgb || colourType == kRgbAlpha)
+    return PixelFormat::Bgr24;
+  if (bitDepth == 1)
+    return PixelFormat::Indexed1;
+  if (bitDepth == 2 || bitDepth == 4)
+    return PixelFormat::Indexed4;
+  return PixelFormat::Indexed8;
+}
+
+// A gray sample of `bitDepth` bits as an 8-bit level: 0 stays 0 and the
+// largest sample becomes 255 (2 bits: x 85, 4 bits: x 17).
+std::uint8_t GrayLevel(unsigned sample, int bitDepth) {
+  const unsigned largest = (1u << bitDepth) - 1;
+  return static_cast<std::uint8_t>(sample * 255 / largest);
+}
+
+std::vector<Rgb> GrayTable(int bitDepth) {
+  const int depth = std::min(bitDepth, 8);  // 16-bit files are read at 8 bits
+  std::vector<Rgb> table(std::size_t{1} << depth);
+  for (unsigned i = 0; i < table.size(); ++i) {
+    const std::uint8_t level = GrayLevel(i, depth);
+    table[i] = {level, level, level};
+  }
+  return table;
+}
+
+// A sample as it decodes at 8 bits, or nothing when the value lies outside the
+// bit depth (a key no pixel can have).
+std::optional<std::uint8_t> DecodedSample(unsigned value, int bitDepth) {
+  if (bitDepth == 16)
+    return static_cast<std::uint8_t>(value >> 8);
+  if (value >= (1u << bitDepth))
+    return std::nullopt;
+  return GrayLevel(value, bitDepth);
+}
+
+// The colour key a tRNS chunk gives, when it gives one.
+std::optional<Rgb> TransparencyKey(const PngTraits& traits) {
+  if (traits.colourType == kGray && traits.trnsColour) {
+    const auto level = DecodedSample(traits.trnsColour->gray, traits.bitDepth);
+    if (!level)
+      return std::nullopt;
+    return Rgb{*level, *level, *level};
+  }
+  if (traits.colourType == kRgb && traits.trnsColour) {
+    const auto red = DecodedSample(traits.trnsColour->red, traits.bitDepth);
+    const auto green = DecodedSample(traits.trnsColour->green, traits.bitDepth);
+    const auto blue = DecodedSample(traits.trnsColour->blue, traits.bitDepth);
+    if (!red || !green || !blue)
+      return std::nullopt;
+    return Rgb{*red, *green, *blue};
+  }
+  if (traits.colourType == kIndexed) {
+    // Only a table with one fully transparent entry and every other entry fully
+    // opaque (entries past the table count as opaque) works as a key.
+    int transparentIndex = -1;
+    for (std::size_t i = 0; i < traits.paletteAlpha.size(); ++i) {
+      const std::uint8_t alpha = traits.paletteAlpha[i];
+      if (alpha == 255)
+        continue;
+      if (alpha != 0 || transparentIndex >= 0)
+        return std::nullopt;
+      transparentIndex = static_cast<int>(i);
+    }
+    if (transparentIndex < 0 ||
+        static_cast<std::size_t>(transparentIndex) >= traits.palette.size()) {
+      return std::nullopt;
+    }
+    return traits.palette[static_cast<std::size_t>(transparentIndex)];
+  }
+  return std::nullopt;
+}
+
+// Pixel bytes of the image data at its stored depth, a lower bound of what the
+// stream must inflate to (filter bytes and interlacing only add to it).
+std::uint64_t StoredPixelBytes(const PngHeader& header) {
+  const int channels = header.colourType == kRgb         ? 3
+                       : header.colourType == kRgbAlpha  ? 4
+                       : header.colourType == kGrayAlpha ? 2
+                                                         : 1;
+  const std::uint64_t rowBits = std::uint64_t{header.width} * channels * header.bitDepth;
+  return (rowBits + 7) / 8 * header.height;
+}
+
+void RequirePlausibleImageData(const PngChunkScan& scan) {
+  const std::uint64_t mostInflated =
+      scan.imageDataBytes * kDeflateMaxExpansion + kDeflateSlackBytes;
+  if (StoredPixelBytes(scan.header) > mostInflated) {
+    FailRead(DataFailure(scan), "too little image data for " + std::to_string(scan.header.width) +
+                                    " x " + std::to_string(scan.header.height) + " pixels");
+  }
+}
+
+// libpng packs 2-bit samples four to a byte; we hold them two to a byte. The
+// row has room for the wider form; the nibble past the last pixel is zero.
+void Widen2BitRowTo4Bits(std::uint8_t* row, std::int32_t width) {
+  const auto pixels = static_cast<std::size_t>(width);
+  const std::size_t packedBytes = (pixels + 3) / 4;
+  // Back to front, so that no packed byte is overwritten before it is read.
+  for (std::size_t i = packedBytes; i-- > 0;) {
+    const std::uint8_t packed = row[i];
+    std::array<std::uint8_t, 4> samples{};
+    for (std::size_t s = 0; s < 4 && 4 * i + s < pixels; ++s)
+      samples[s] = static_cast<std::uint8_t>((packed >> (6 - 2 * s)) & 3u);
+    row[2 * i] = static_cast<std::uint8_t>(samples[0] << 4 | samples[1]);
+    if (4 * i + 2 < pixels)
+      row[2 * i + 1] = static_cast<std::uint8_t>(samples[2] << 4 | samples[3]);
+  }
+}
+
+// A libpng read of the kept chunks, set up to the point where the rows'
+// format is known.
+class PngRowReader {
+ public:
+  explicit PngRowReader(const PngChunkScan& scan)
+      : header_(scan.header),
+        budget_(DecodeBudget(scan.fileBytes)),
+        pixelFailure_(DataFailure(scan)),
+        feed_(scan),
+        reader_(feed_, message_) {
+    png_structp png = reader_.png();
+    png_infop info = reader_.info();
+    // Everything that may longjmp runs in the lambdas below, which hold no
+    // objects with destructors.
+    if (!CallLibpng(png, [png, info] { png_read_info(png, info); }))
+      failIn(ImagingFailure::DamagedHeader);
+    traits_ = ReadTraits(png, info, header_);
+    const PngTraits& traits = traits_;
+    std::size_t rowBytes = 0;
+    const bool updated = CallLibpng(png, [png, info, &traits, &rowBytes] {
+      SetUpTransforms(png, traits.colourType, traits.bitDepth);
+      png_read_update_info(png, info);
+      rowBytes = png_get_rowbytes(png, info);
+    });
+    if (!updated)
+      failIn(ImagingFailure::DamagedHeader);
+    format_.width = static_cast<std::int32_t>(header_.width);
+    format_.height = static_cast<std::int32_t>(header_.height);
+    format_.pixelFormat = FormatFor(traits_.colourType, traits_.bitDepth);
+    if (traits_.colourType == kIndexed) {
+      format_.colourTable = traits_.palette;
+    } else if (IsIndexed(format_.pixelFormat)) {
+      format_.colourTable = GrayTable(traits_.bitDepth);
+    }
+    if (const auto key = TransparencyKey(traits_)) {
+      format_.transparent = true;
+      format_.transparentColour = *key;
+    }
+    // libpng's rows must fit in ours; they always do for the formats above.
+    rowBytes_ = RowPixelBytes(format_.width, format_.pixelFormat);
+    if (rowBytes > rowBytes_)
+      throw AssertionFailure();
+  }
+
+  const RowFormat& format() const { return format_; }
+  bool interlaced() const { return header_.interlaceMethod != 0; }
+  std::size_t rowBytes() const { return rowBytes_; }
+
+  // Reads the next count rows of a non-interlaced file into rows, each with
+  // room for rowBytes().
+  void readRows(png_bytepp rows, std::size_t count) {
+    png_structp png = reader_.png();
+    const auto rowCount = static_cast<png_uint_32>(count);
+    if (!CallLibpng(png, [png, rows, rowCount] { png_read_rows(png, rows, nullptr, rowCount); }))
+      failIn(pixelFailure_);
+    if (traits_.bitDepth == 2) {
+      for (std::size_t i = 0; i < count; ++i)
+        Widen2BitRowTo4Bits(rows[i], format_.width);
+    }
+  }
+
+  // Reads the whole picture into a new bitmap: the only way for interlaced
+  // files, whose passes come back over the same rows. Throws std::bad_alloc
+  // beyond the decode budget.
+  Bitmap readImage() {
+    const std::uint64_t stride = Bitmap::StrideFor(format_.width, format_.pixelFormat);
+    if (stride > budget_ / static_cast<std::uint64_t>(format_.height))
+      throw std::bad_alloc();
+    Bitmap bitmap(format_.width, format_.height, format_.pixelFormat, Bitmap::Fill::Zero);
+    bitmap.setColourTable(format_.colourTable);
+    bitmap.setTransparent(format_.transparent);
+    bitmap.setTransparentColour(format_.transparentColour);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height()));
+    for (std::int32_t y = 0; y < bitmap.height(); ++y)
+      rows[static_cast<std::size_t>(y)] = bitmap.row(y);
+    png_structp png = reader_.png();
+    if (!CallLibpng(png, [png, &rows] { png_read_image(png, rows.data()); }))
+      failIn(pixelFailure_);
+    if (traits_.bitDepth == 2) {
+      for (std::int32_t y = 0; y < bitmap.height(); ++y)
+        Widen2BitRowTo4Bits(bitmap.row(y), bitmap.width());
+    }
+    return bitmap;
+  }
+
+ private:
+  // Fails with libpng's message as the detail.
+  [[noreturn]] void failIn(ImagingFailure kind) const { FailRead(kind, message_.text); }
+
+  PngHeader header_;
+  std::uint64_t budget_;
+  ImagingFailure pixelFailure_;  // the kind a failure in the pixel data has
+  LibpngErrorMessage message_;
+  PngFeed feed_;
+  LibpngReader reader_;
+  PngTraits traits_;
+  RowFormat format_;
+  std::size_t rowBytes_ = 0;
+};
+
+// The rows of a non-interlaced file, eight at a time.
+void SendRowsOf(PngRowReader& reader, RowSink& sink) {
+  sink.begin(reader.format());
+  RowBatch batch(reader.rowBytes());
+  for (std::int32_t y = 0; y < reader.format().height;) {
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(RowBatch::kRows, reader.format().height - y));
+    reader.readRows(batch.pointers(), count);
+    batch.sendTo(sink, count);
+    y += static_cast<std::int32_t>(count);
+  }
+}
+
+}  // namespace
+
+PngChunkScan ReadPngChunks(std::span<const std::uint8_t> file) {
+  PngChunkScan scan = ScanPngChunks(file);
+  RequirePlausibleImageData(scan);
+  return scan;
+}
+
+namespace {
+
+// Every row was read, so only chunks after the image data can be missing.
+void ReportMissingEnd(const PngChunkScan& scan, DecodeReport& report) {
+  if (!scan.reachedEnd)
+    report.add({DecodeWarningKind::DataEndsEarly, PictureFormat::Png});
+}
+
+}  // namespace
+
+void DecodePngRows(const PngChunkScan& scan, RowSink& sink, DecodeReport& report) {
+  PngRowReader reader(scan);
+  if (reader.interlaced()) {
+    SendRows(reader.readImage(), sink);
+  } else {
+    SendRowsOf(reader, sink);
+  }
+  ReportMissingEnd(scan, report);
+}
+
+Bitmap DecodePng(const PngChunkScan& scan, DecodeReport& report) {
+  PngRowReader reader(scan);
+  if (reader.interlaced()) {
+    Bitmap bitmap = reader.readImage();
+    ReportMissingEnd(scan, report);
+    return bitmap;
+  }
+  BitmapFromRows bitmap(DecodeBudget(scan.fileBytes));
+  SendRowsOf(reader, bitmap);
+  ReportMissingEnd(scan, report);
+  return bitmap.take();
+}
+
+}  // namespace tavistry
