@@ -3,12 +3,15 @@
 // sheet do. Failures must be ImagingError or std::bad_alloc.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <span>
 
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
 #include "imaging/bmp/BmpFormat.h"
+#include "imaging/io/MemorySource.h"
 
 namespace {
 
@@ -22,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     tavistry::Bitmap bitmap;
     tavistry::DecodeReport warnings;
-    tavistry::OpenBmpPicture(tavistry::FileBytes(data, data + size))->copyTo(bitmap, warnings);
+    tavistry::OpenBmpPicture(
+        std::make_unique<tavistry::MemorySource>(std::span<const std::uint8_t>(data, size)))
+        ->copyTo(bitmap, warnings);
     if (size > 0 && (bitmap.width() <= 0 || bitmap.height() <= 0))
       std::abort();
     if (std::int64_t{bitmap.width()} * bitmap.height() <= kMaxConvertedPixels) {

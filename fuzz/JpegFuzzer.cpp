@@ -4,11 +4,14 @@
 // std::bad_alloc; decoded sizes must match the sizes reported before decoding.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <span>
 
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
+#include "imaging/io/MemorySource.h"
 #include "imaging/jpeg/JpegFormat.h"
 
 namespace {
@@ -45,7 +48,8 @@ void DecodeEveryScale(tavistry::EncodedPicture& picture) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    const auto picture = tavistry::OpenJpegPicture(tavistry::FileBytes(data, data + size));
+    const auto picture = tavistry::OpenJpegPicture(
+        std::make_unique<tavistry::MemorySource>(std::span<const std::uint8_t>(data, size)));
     DecodeEveryScale(*picture);
   } catch (const tavistry::ImagingError&) {
   }

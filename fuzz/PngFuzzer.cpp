@@ -3,11 +3,14 @@
 // sheet do. Failures must be ImagingError or std::bad_alloc.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <span>
 
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "imaging/ImagingError.h"
+#include "imaging/io/MemorySource.h"
 #include "imaging/png/PngFormat.h"
 
 namespace {
@@ -22,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     tavistry::Bitmap bitmap;
     tavistry::DecodeReport warnings;
-    tavistry::OpenPngPicture(tavistry::FileBytes(data, data + size))->copyTo(bitmap, warnings);
+    tavistry::OpenPngPicture(
+        std::make_unique<tavistry::MemorySource>(std::span<const std::uint8_t>(data, size)))
+        ->copyTo(bitmap, warnings);
     if (bitmap.width() <= 0 || bitmap.height() <= 0)
       std::abort();  // PNG has no empty pictures
     if (std::int64_t{bitmap.width()} * bitmap.height() <= kMaxConvertedPixels) {

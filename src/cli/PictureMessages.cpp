@@ -131,6 +131,8 @@ std::string FailureReason(const ImagingFault& fault) {
       return FileOfFormat(fault.format) + " has no pixels to draw " + SupportedTypes();
     case ImagingFailure::OutOfMemory:
       return OutOfMemoryReason(fault);
+    case ImagingFailure::FileChanged:
+      return "the file changed while it was being read" + InParentheses(fault.detail);
     case ImagingFailure::EncoderFailure:
       return "cannot encode the sheet as " + format + InParentheses(fault.detail);
     case ImagingFailure::Unspecified:

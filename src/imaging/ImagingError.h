@@ -27,6 +27,7 @@ enum class ImagingFailure {
   Unsupported,      // a valid file using a feature the decoder does not read
   NoPixels,         // icons and metafiles: a size, but nothing a Bitmap can take
   OutOfMemory,      // memory, or the decode budget, runs out for the picture
+  FileChanged,      // the file changed while it was read, or since its size was recorded
   EncoderFailure,   // an encoder refused the sheet
 };
 

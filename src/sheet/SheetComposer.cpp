@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "imaging/decode/Picture.h"
@@ -14,9 +15,31 @@
 namespace tavistry {
 namespace {
 
+// Where the record says so, the loaded file must still be the one recorded:
+// its size and its picture's size as they were. Throws ImagingError
+// FileChanged otherwise.
+void RequireAsRecorded(const Picture& picture, const SheetPlacement& placement) {
+  if (!placement.recordedFileBytes)
+    return;
+  const auto described = [](std::uint64_t bytes, std::int32_t width, std::int32_t height) {
+    return std::to_string(bytes) + " bytes, " + std::to_string(width) + " x " +
+           std::to_string(height);
+  };
+  if (picture.fileBytes() != *placement.recordedFileBytes ||
+      picture.width() != placement.sourceWidth || picture.height() != placement.sourceHeight) {
+    throw ImagingError(
+        "ファイル " + placement.path + " は大きさを読んだ後に変わりました",
+        {ImagingFailure::FileChanged, PictureFormat::Unknown,
+         "read as " +
+             described(*placement.recordedFileBytes, placement.sourceWidth,
+                       placement.sourceHeight) +
+             ", now " + described(picture.fileBytes(), picture.width(), picture.height())});
+  }
+}
+
 // Decodes the file (or the bytes held for it) again, straight into the
 // planned size; the damage the decode went past goes to warnings. The picture
-// object (with its file data) is gone when this returns, so only the scaled
+// object (with its open file) is gone when this returns, so only the scaled
 // picture is alive while it is drawn.
 Bitmap PreparePicture(const SheetPlacement& placement, DecodeReport& warnings) {
   Picture picture;
@@ -25,6 +48,7 @@ Bitmap PreparePicture(const SheetPlacement& placement, DecodeReport& warnings) {
   } else {
     picture.loadFromFile(placement.path, placement.orientation);
   }
+  RequireAsRecorded(picture, placement);
   Bitmap stretched =
       DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight, SizeRule::Exact);
   warnings = picture.warnings();

@@ -39,7 +39,8 @@ SheetLayout PlanSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,
     std::int32_t height = boxSize;
     FitInBox(width, height, slot.sourceWidth, slot.sourceHeight);
     layout.placements.push_back({index, slot.path, width, height, slot.sourceWidth,
-                                 slot.sourceHeight, slot.heldBytes, slot.orientation});
+                                 slot.sourceHeight, slot.heldBytes, slot.orientation,
+                                 slot.recordedFileBytes});
     layout.width = std::max(layout.width, width);
     sumOfHeights += height;
   }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ struct SheetPlacement {
   std::int32_t fittedHeight = 0;
   std::int32_t sourceWidth = 0;  // as recorded in the slot
   std::int32_t sourceHeight = 0;
-  std::shared_ptr<const FileBytes> heldBytes = nullptr;  // as recorded in the slot
-  OrientationUse orientation = OrientationUse::Upright;  // as the slot's size was read
+  std::shared_ptr<const FileBytes> heldBytes = nullptr;           // as recorded in the slot
+  OrientationUse orientation = OrientationUse::Upright;           // as the slot's size was read
+  std::optional<std::uint64_t> recordedFileBytes = std::nullopt;  // as recorded in the slot
 };
 
 struct SheetLayout {

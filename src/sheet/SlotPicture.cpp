@@ -27,7 +27,9 @@ SlotRecord LoadAndRecord(const std::string& path, OrientationUse orientation, Pi
 
 SlotRecord RecordSlot(const std::string& path, OrientationUse orientation) {
   Picture picture;
-  return LoadAndRecord(path, orientation, picture);
+  SlotRecord record = LoadAndRecord(path, orientation, picture);
+  record.recordedFileBytes = picture.fileBytes();
+  return record;
 }
 
 SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileBytes> bytes,

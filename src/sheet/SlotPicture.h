@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "imaging/bitmap/Bitmap.h"
@@ -22,6 +23,12 @@ struct SlotRecord {
   std::shared_ptr<const FileBytes> heldBytes = nullptr;
   // How the sizes were read, and so how the picture is to be drawn.
   OrientationUse orientation = OrientationUse::Upright;
+  // The file's size when the record was taken, where the picture drawn must
+  // still be the one recorded (RecordSlot's records): a file that then has
+  // another size, or whose header then gives another picture size, fails to
+  // draw (FileChanged). Nothing for the window's slots (LoadSlot), whose
+  // files are drawn at the planned size whatever they hold by then.
+  std::optional<std::uint64_t> recordedFileBytes = std::nullopt;
 };
 
 struct LoadedSlot {
@@ -36,9 +43,10 @@ struct LoadedSlot {
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight);
 
 // Loads the picture at path only to record its full-size width and height, the
-// way LoadSlot records them, from its header: no pixels are decoded, so damaged
-// pixel data shows only when the picture is decoded later. Throws whatever
-// loading throws.
+// way LoadSlot records them, from its header, and the file's size: only the
+// bytes the header needs are read and no pixels are decoded, so damaged pixel
+// data shows only when the picture is decoded later. Throws whatever loading
+// throws.
 SlotRecord RecordSlot(const std::string& path,
                       OrientationUse orientation = OrientationUse::Upright);
 

@@ -19,6 +19,7 @@
 #include "imaging/format/PictureSignature.h"
 #include "imaging/format/RowBatch.h"
 #include "imaging/io/ByteReader.h"
+#include "imaging/io/PieceReader.h"
 
 namespace tavistry {
 namespace {
@@ -31,6 +32,11 @@ constexpr std::uint32_t kCoreHeaderBytes = 12;       // OS/2 1.x
 constexpr std::uint32_t kInfoHeaderBytes = 40;       // Windows 3.x; V4 and V5 extend it
 constexpr std::uint32_t kHeaderWithMasksBytes = 52;  // from here on the masks are inside
 constexpr std::size_t kMaskBytes = 12;
+// What of a file's start its layout is read from, besides the colour table:
+// the file header, the fields of any info header, and the channel masks
+// wherever they lie (inside a header of 52 bytes or more, else right after
+// one of 40 to 51).
+constexpr std::size_t kHeadBytes = kFileHeaderBytes + kHeaderWithMasksBytes - 1 + kMaskBytes;
 
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
@@ -100,25 +106,42 @@ void CheckPixelLayout(int bitCount, std::uint32_t compression) {
 }
 
 // The checks of the file header keep their order: a file too short for it
-// fails as a short read before its first two bytes are looked at.
-void CheckFileHeader(std::span<const std::uint8_t> file) {
-  if (FormatBySignature(file) == PictureFormat::Bmp) {
-    if (file.size() < kFileHeaderBytes)
+// fails as a short read before its first two bytes are looked at. start holds
+// the file's first bytes (FirstBytesOf).
+void CheckFileHeader(std::span<const std::uint8_t> start, std::uint64_t fileBytes) {
+  if (FormatBySignature(start) == PictureFormat::Bmp) {
+    if (fileBytes < kFileHeaderBytes)
       FailStreamRead();
     return;
   }
-  Fail(file.size() < kFileHeaderBytes ? kStreamReadErrorText : kInvalidBitmapText,
-       WrongStartFault(file, PictureFormat::Bmp));
+  Fail(fileBytes < kFileHeaderBytes ? kStreamReadErrorText : kInvalidBitmapText,
+       WrongStartFault(start, PictureFormat::Bmp));
 }
 
-BmpLayout ReadLayout(const ByteReader& file) {
-  const std::uint32_t pixelDataOffset = Required(file.u32(10));
+// The count bytes of source from offset, or nothing when they do not all lie
+// within it.
+std::optional<std::vector<std::uint8_t>> BytesAt(const ByteSource& source, std::uint64_t offset,
+                                                 std::uint64_t count) {
+  if (offset > source.size() || count > source.size() - offset)
+    return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
+  source.readAt(offset, bytes);
+  return bytes;
+}
 
-  const std::uint32_t headerBytes = Required(file.u32(kFileHeaderBytes));
+// head holds the file's first kHeadBytes bytes, or all of a shorter file.
+BmpLayout ReadLayout(const ByteReader& head, const ByteSource& source) {
+  const std::uint32_t pixelDataOffset = Required(head.u32(10));
+
+  const std::uint32_t headerBytes = Required(head.u32(kFileHeaderBytes));
   if (headerBytes != kCoreHeaderBytes && headerBytes < kInfoHeaderBytes)
     FailInvalidHeader("info header of " + std::to_string(headerBytes) + " bytes");
-  const ByteReader info(Required(file.bytes(kFileHeaderBytes, headerBytes)),
-                        ByteOrder::LittleEndian);
+  if (std::uint64_t{kFileHeaderBytes} + headerBytes > source.size())
+    FailStreamRead();
+  // Every field read lies in the first 40 bytes of an info header.
+  const ByteReader info(
+      Required(head.bytes(kFileHeaderBytes, std::min(headerBytes, kInfoHeaderBytes))),
+      ByteOrder::LittleEndian);
   const bool core = headerBytes == kCoreHeaderBytes;
 
   BmpLayout layout;
@@ -155,8 +178,8 @@ BmpLayout ReadLayout(const ByteReader& file) {
     // Headers of 52 bytes or more hold the masks; a 40-byte header is followed by them.
     const bool inside = headerBytes >= kHeaderWithMasksBytes;
     const std::size_t at = inside ? kFileHeaderBytes + kInfoHeaderBytes : tableOffset;
-    layout.masks = ChannelMasks{Required(file.u32(at)), Required(file.u32(at + 4)),
-                                Required(file.u32(at + 8))};
+    layout.masks = ChannelMasks{Required(head.u32(at)), Required(head.u32(at + 4)),
+                                Required(head.u32(at + 8))};
     if (!inside)
       tableOffset += kMaskBytes;
   }
@@ -165,7 +188,8 @@ BmpLayout ReadLayout(const ByteReader& file) {
     const std::uint32_t fullTable = 1u << layout.bitCount;
     const std::uint32_t entries = coloursUsed == 0 ? fullTable : std::min(coloursUsed, fullTable);
     const std::size_t entryBytes = core ? 3 : 4;  // OS/2 tables have no reserved byte
-    const auto table = Required(file.bytes(tableOffset, std::uint64_t{entries} * entryBytes));
+    const std::vector<std::uint8_t> table =
+        Required(BytesAt(source, tableOffset, std::uint64_t{entries} * entryBytes));
     for (std::size_t at = 0; at < table.size(); at += entryBytes) {
       layout.colourTable.push_back({table[at + 2], table[at + 1], table[at]});
     }
@@ -188,7 +212,7 @@ std::uint64_t PaddedRowBytes(std::int32_t width, int bitCount) {
   return (std::uint64_t(width) * static_cast<std::uint64_t>(bitCount) + 31) / 32 * 4;
 }
 
-void RequireAffordableSize(const BmpLayout& layout, std::size_t fileBytes) {
+void RequireAffordableSize(const BmpLayout& layout, std::uint64_t fileBytes) {
   const std::uint64_t pictureBytes = PaddedRowBytes(layout.width, BitsPerPixel(FormatFor(layout))) *
                                      static_cast<std::uint64_t>(layout.height);
   const std::uint64_t perFileByte =
@@ -215,37 +239,67 @@ RowFormat RowFormatFor(const BmpLayout& layout) {
   return format;
 }
 
-// Whether data holds every stored row's pixels (the last row's padding may
-// be missing).
-bool HoldsEveryRow(std::span<const std::uint8_t> data, const BmpLayout& layout) {
+// Whether the dataBytes bytes of pixel data hold every stored row's pixels
+// (the last row's padding may be missing).
+bool HoldsEveryRow(std::uint64_t dataBytes, const BmpLayout& layout) {
   const std::uint64_t storedRowBytes = PaddedRowBytes(layout.width, layout.bitCount);
   const std::size_t pixelBytes = RowPixelBytes(layout.width, FormatFor(layout));
-  return storedRowBytes * static_cast<std::uint64_t>(layout.height - 1) + pixelBytes <= data.size();
+  return storedRowBytes * static_cast<std::uint64_t>(layout.height - 1) + pixelBytes <= dataBytes;
+}
+
+// Where the pixel data lies in a file: from its offset to the file's end,
+// which may be before it.
+struct PixelData {
+  std::uint64_t start = 0;
+  std::uint64_t bytes = 0;
+};
+
+PixelData PixelDataOf(const BmpLayout& layout, std::uint64_t fileBytes) {
+  const std::uint64_t start = std::min<std::uint64_t>(layout.pixelDataOffset, fileBytes);
+  return {start, fileBytes - start};
 }
 
 // The stored rows, top to bottom whatever their order in the file, as far as
-// the data goes: whole rows straight from the file's bytes, the row the data
-// ends in copied with zeros after it, the rest zero.
-void SendStoredRows(std::span<const std::uint8_t> data, const BmpLayout& layout, RowSink& sink) {
+// the data goes: whole rows as the file holds them, the row the data ends in
+// copied with zeros after it, the rest zero. The rows are read a band of
+// about one piece at a time, each band a run of whole rows in the file
+// (read from its end first in a bottom-up file), so that nothing is read
+// twice and no more than a band is held.
+void SendStoredRows(PieceReader& reader, PixelData data, const BmpLayout& layout, RowSink& sink) {
   const std::uint64_t storedRowBytes = PaddedRowBytes(layout.width, layout.bitCount);
   const std::size_t pixelBytes = RowPixelBytes(layout.width, FormatFor(layout));
+  const auto bandRows = static_cast<std::int32_t>(std::clamp<std::uint64_t>(
+      reader.source().pieceBytes() / storedRowBytes, 1, static_cast<std::uint64_t>(layout.height)));
   const std::vector<std::uint8_t> zeros(pixelBytes);
   std::vector<std::uint8_t> partial(pixelBytes);
   std::vector<const std::uint8_t*> batch;
-  for (std::int32_t y = 0; y < layout.height; ++y) {
-    const std::int32_t storedRow = layout.topDown ? y : layout.height - 1 - y;
-    const std::uint64_t start = storedRowBytes * static_cast<std::uint64_t>(storedRow);
-    if (start + pixelBytes <= data.size()) {
-      batch.push_back(data.data() + start);
-    } else if (start < data.size()) {
-      std::memcpy(partial.data(), data.data() + start, data.size() - start);
-      batch.push_back(partial.data());
-    } else {
-      batch.push_back(zeros.data());
+  for (std::int32_t top = 0; top < layout.height; top += bandRows) {
+    const std::int32_t rows = std::min(bandRows, layout.height - top);
+    const std::int32_t firstStored = layout.topDown ? top : layout.height - top - rows;
+    const std::uint64_t bandStart = storedRowBytes * static_cast<std::uint64_t>(firstStored);
+    std::span<const std::uint8_t> band;
+    if (bandStart < data.bytes) {
+      band = reader.bytes(
+          data.start + bandStart,
+          static_cast<std::size_t>(std::min<std::uint64_t>(
+              storedRowBytes * static_cast<std::uint64_t>(rows), data.bytes - bandStart)));
     }
-    if (batch.size() == RowBatch::kRows || y + 1 == layout.height) {
-      sink.takeRows(batch);
-      batch.clear();
+    for (std::int32_t y = top; y < top + rows; ++y) {
+      const std::int32_t storedRow = layout.topDown ? y : layout.height - 1 - y;
+      const std::uint64_t start =
+          storedRowBytes * static_cast<std::uint64_t>(storedRow - firstStored);
+      if (start + pixelBytes <= band.size()) {
+        batch.push_back(band.data() + start);
+      } else if (start < band.size()) {
+        std::memcpy(partial.data(), band.data() + start, band.size() - start);
+        batch.push_back(partial.data());
+      } else {
+        batch.push_back(zeros.data());
+      }
+      if (batch.size() == RowBatch::kRows || y + 1 == top + rows) {
+        sink.takeRows(batch);
+        batch.clear();
+      }
     }
   }
 }
@@ -272,38 +326,43 @@ bool SendRleRows(std::span<const std::uint8_t> data, const BmpLayout& layout, Ro
 
 }  // namespace
 
-BmpLayout ReadBmpLayout(std::span<const std::uint8_t> file) {
-  if (file.empty())
+BmpLayout ReadBmpLayout(const ByteSource& source) {
+  if (source.size() == 0)
     return BmpLayout();
-  CheckFileHeader(file);
-  BmpLayout layout = ReadLayout(ByteReader(file, ByteOrder::LittleEndian));
-  RequireAffordableSize(layout, file.size());
+  CheckFileHeader(FirstBytesOf(source), source.size());
+  std::vector<std::uint8_t> head(kHeadBytes);
+  head.resize(source.readAt(0, head));
+  BmpLayout layout = ReadLayout(ByteReader(head, ByteOrder::LittleEndian), source);
+  RequireAffordableSize(layout, source.size());
   return layout;
 }
 
-void DecodeBmpRows(std::span<const std::uint8_t> file, const BmpLayout& layout, RowSink& sink,
+void DecodeBmpRows(const ByteSource& source, const BmpLayout& layout, RowSink& sink,
                    DecodeReport& report) {
   sink.begin(RowFormatFor(layout));
-  if (file.empty()) {
+  if (source.size() == 0) {
     report.add({DecodeWarningKind::NoPixels, PictureFormat::Bmp});
     return;
   }
-  const auto data = file.subspan(std::min(layout.pixelDataOffset, file.size()));
+  const PixelData data = PixelDataOf(layout, source.size());
+  PieceReader reader(source);
   bool complete = true;
   if (IsRle(layout.compression)) {
-    complete = SendRleRows(data, layout, sink);
+    // Runs say nothing of where a row starts, so the data is read once, front
+    // to back, and held while the rows are painted.
+    complete =
+        SendRleRows(reader.bytes(data.start, static_cast<std::size_t>(data.bytes)), layout, sink);
   } else {
-    complete = HoldsEveryRow(data, layout);
-    SendStoredRows(data, layout, sink);
+    complete = HoldsEveryRow(data.bytes, layout);
+    SendStoredRows(reader, data, layout, sink);
   }
   if (!complete)
     report.add({DecodeWarningKind::DataEndsEarly, PictureFormat::Bmp});
 }
 
-Bitmap DecodeBmp(std::span<const std::uint8_t> file, const BmpLayout& layout,
-                 DecodeReport& report) {
-  BitmapFromRows bitmap(DecodeBudget(file.size()));
-  DecodeBmpRows(file, layout, bitmap, report);
+Bitmap DecodeBmp(const ByteSource& source, const BmpLayout& layout, DecodeReport& report) {
+  BitmapFromRows bitmap(DecodeBudget(source.size()));
+  DecodeBmpRows(source, layout, bitmap, report);
   return bitmap.take();
 }
 

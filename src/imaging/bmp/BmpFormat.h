@@ -1,17 +1,20 @@
-// BMP files as Picture opens them, read by our own reader: the headers checked
-// now, the rows read out of the file's bytes when they are asked for.
+// BMP files as Picture opens them, read by our own reader: the headers and the
+// colour table checked now, the rows read where they lie in the file when
+// they are asked for.
 #pragma once
 
 #include <memory>
 
 #include "imaging/format/EncodedPicture.h"
-#include "imaging/io/FileContents.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
-// The BMP picture held in file, its headers, masks and colour table checked (a
-// zero-byte file is an empty 0 x 0 picture). Throws ImagingError
-// "ビットマップイメージが不正です" or "ストリームからの読み込みエラー".
-std::unique_ptr<EncodedPicture> OpenBmpPicture(FileBytes file);
+// The BMP picture that source holds, its headers, masks and colour table
+// checked (a zero-byte file is an empty 0 x 0 picture); the picture keeps the
+// source to read its rows from. Throws ImagingError
+// "ビットマップイメージが不正です" or "ストリームからの読み込みエラー", and
+// what the source's reads throw.
+std::unique_ptr<EncodedPicture> OpenBmpPicture(std::unique_ptr<ByteSource> source);
 
 }  // namespace tavistry

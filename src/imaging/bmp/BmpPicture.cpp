@@ -8,18 +8,19 @@
 
 namespace tavistry {
 
-std::unique_ptr<EncodedPicture> OpenBmpPicture(FileBytes file) {
-  return std::make_unique<BmpPicture>(std::move(file));
+std::unique_ptr<EncodedPicture> OpenBmpPicture(std::unique_ptr<ByteSource> source) {
+  return std::make_unique<BmpPicture>(std::move(source));
 }
 
-BmpPicture::BmpPicture(FileBytes file) : file_(std::move(file)), layout_(ReadBmpLayout(file_)) {}
+BmpPicture::BmpPicture(std::unique_ptr<ByteSource> source)
+    : source_(std::move(source)), layout_(ReadBmpLayout(*source_)) {}
 
 void BmpPicture::streamTo(RowSink& sink, DecodeReport& report) const {
-  DecodeBmpRows(file_, layout_, sink, report);
+  DecodeBmpRows(*source_, layout_, sink, report);
 }
 
 void BmpPicture::copyTo(Bitmap& destination, DecodeReport& report) {
-  destination = DecodeBmp(file_, layout_, report);
+  destination = DecodeBmp(*source_, layout_, report);
 }
 
 }  // namespace tavistry

@@ -1,7 +1,8 @@
 // The picture object: the file name's extension picks the format from the
-// table of formats, the file is read whole, the format's header gives the size
-// and the orientation, the format decides what a copy or a stream of its
-// stored rows gives, and the orientation turns them upright.
+// table of formats, the file is opened and the format reads its header, which
+// gives the size and the orientation; the format decides what a copy or a
+// stream of its stored rows gives, reading the file again as it decodes, and
+// the orientation turns them upright.
 #include "imaging/decode/Picture.h"
 
 #include <utility>
@@ -12,21 +13,24 @@
 #include "imaging/format/DecodeBudget.h"
 #include "imaging/format/EncodedPicture.h"
 #include "imaging/format/PictureSignature.h"
-#include "imaging/io/FileContents.h"
 #include "imaging/io/FileExtension.h"
+#include "imaging/io/FileSource.h"
+#include "imaging/io/MemorySource.h"
 #include "imaging/orientation/UprightRows.h"
 
 namespace tavistry {
 
 class Picture::Content {
  public:
-  Content(const PictureFormatEntry& entry, FileBytes file, OrientationUse use)
+  Content(const PictureFormatEntry& entry, std::unique_ptr<ByteSource> source, OrientationUse use)
       : format_(entry.format),
-        encoded_(entry.open(std::move(file))),
+        fileBytes_(source->size()),
+        encoded_(entry.open(std::move(source))),
         orientation_(use == OrientationUse::Upright ? encoded_->recordedOrientation()
                                                     : Orientation::Upright) {}
 
   PictureFormat format() const noexcept { return format_; }
+  std::uint64_t fileBytes() const noexcept { return fileBytes_; }
   EncodedPicture& encoded() noexcept { return *encoded_; }
   const EncodedPicture& encoded() const noexcept { return *encoded_; }
 
@@ -51,6 +55,7 @@ class Picture::Content {
 
  private:
   PictureFormat format_;
+  std::uint64_t fileBytes_;
   std::unique_ptr<EncodedPicture> encoded_;
   Orientation orientation_;
 };
@@ -87,16 +92,21 @@ Picture::~Picture() = default;
 Picture::Picture(Picture&&) noexcept = default;
 Picture& Picture::operator=(Picture&&) noexcept = default;
 
-void Picture::loadFromFile(const std::string& path, OrientationUse use) {
+void Picture::loadFromFile(const std::string& path, OrientationUse use, std::size_t pieceBytes) {
   const PictureFormatEntry& format = FormatNamedBy(path);
-  content_ = std::make_unique<Content>(format, ReadFileContents(path), use);
+  content_ = std::make_unique<Content>(format, OpenFileSource(path, pieceBytes), use);
   warnings_ = DecodeReport();
 }
 
 void Picture::loadFromMemory(std::span<const std::uint8_t> bytes, OrientationUse use) {
   const PictureFormatEntry& format = FormatToldBy(bytes);
-  content_ = std::make_unique<Content>(format, FileBytes(bytes.begin(), bytes.end()), use);
+  content_ = std::make_unique<Content>(
+      format, std::make_unique<MemorySource>(FileBytes(bytes.begin(), bytes.end())), use);
   warnings_ = DecodeReport();
+}
+
+std::uint64_t Picture::fileBytes() const noexcept {
+  return content_ ? content_->fileBytes() : 0;
 }
 
 std::int32_t Picture::width() const {

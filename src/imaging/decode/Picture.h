@@ -1,10 +1,14 @@
 // A picture loaded from a file, its format chosen by the file name's extension
 // from the table of formats (PictureFormats.h): JPEG, PNG and BMP (header read
-// at load, pixels decoded when they are copied or streamed, a JPEG at the
-// chosen scale), icons and metafiles (size only). A JPEG or PNG file whose EXIF data records an
-// orientation is shown upright: its size and pixels are those of the upright picture.
+// at load, pixels decoded when they are copied or streamed, the file read again
+// in pieces, a JPEG at the chosen scale), icons and metafiles (size only). The
+// file stays open while the picture holds it. A JPEG or PNG file whose EXIF
+// data records an orientation is shown upright: its size and pixels are those
+// of the upright picture. Two pictures share nothing, so each may be used on a
+// thread of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,6 +18,7 @@
 #include "imaging/bitmap/RowSink.h"
 #include "imaging/format/DecodeReport.h"
 #include "imaging/format/JpegScale.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
@@ -30,12 +35,14 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  // Loads the file (a UTF-8 path): reads it whole and checks its header,
-  // and with OrientationUse::Upright reads the orientation its EXIF data
-  // records, which never makes the load fail. On failure throws ImagingError
-  // (its fault telling why) or std::bad_alloc, and keeps the previous content
-  // and warnings.
-  void loadFromFile(const std::string& path, OrientationUse use = OrientationUse::Upright);
+  // Loads the file (a UTF-8 path): opens it, reads and checks its header
+  // (only the bytes the header needs), and with OrientationUse::Upright reads
+  // the orientation its EXIF data records, which never makes the load fail.
+  // The pixels are read later, pieceBytes at a time (tests choose odd sizes).
+  // On failure throws ImagingError (its fault telling why) or std::bad_alloc,
+  // and keeps the previous content and warnings.
+  void loadFromFile(const std::string& path, OrientationUse use = OrientationUse::Upright,
+                    std::size_t pieceBytes = kDefaultPieceBytes);
 
   // Loads a picture held in memory (read from standard input, say), its kind
   // told by its first bytes: one of the formats with pixels (JPEG, PNG, BMP). The bytes are copied.
@@ -50,6 +57,9 @@ class Picture {
   std::int32_t width() const;
   std::int32_t height() const;
 
+  // The size of the loaded file when it was opened; 0 when nothing is loaded.
+  std::uint64_t fileBytes() const noexcept;
+
   bool isJpeg() const noexcept;
   JpegScale decodeScale() const noexcept;
   // JPEG only (ignored otherwise); a change discards the decoded pixels.
@@ -58,8 +68,10 @@ class Picture {
   // Copies the upright picture into destination: size, pixels (in the
   // decoded pixel format), colour table and transparency key. The pixels are decoded here (a JPEG
   // at most once per scale); the damage the decode went past is added to warnings(). Throws
-  // ImagingError for damaged data and for pictures that have no pixels to
-  // give (icons, metafiles), std::bad_alloc.
+  // ImagingError for damaged data, for pictures that have no pixels to
+  // give (icons, metafiles) and for a file that changed since it was loaded
+  // (FileChanged: it became shorter, or its header says otherwise now),
+  // std::bad_alloc.
   void copyTo(Bitmap& destination);
 
   // Hands the rows that copyTo would give, top to bottom, to sink, decoding

@@ -12,7 +12,7 @@
 
 #include "imaging/PictureFormat.h"
 #include "imaging/format/EncodedPicture.h"
-#include "imaging/io/FileContents.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
@@ -21,9 +21,10 @@ struct PictureFormatEntry {
   // The file name extensions that pick it, lower case and without the dot;
   // places it does not need are empty.
   std::array<std::string_view, 2> extensions;
-  // Reads the file's header into a picture of this format. Throws
+  // Reads the header at the start of source into a picture of this format,
+  // which keeps the source to decode its pixels from later. Throws
   // ImagingError (its fault telling why) for a file it refuses.
-  std::unique_ptr<EncodedPicture> (*open)(FileBytes file);
+  std::unique_ptr<EncodedPicture> (*open)(std::unique_ptr<ByteSource> source);
   // Whether its pictures have pixels to draw. The kinds that only report a
   // size (icons, metafiles) load from a file by their extension, but neither
   // the open dialog nor the command line offers them, and data without a

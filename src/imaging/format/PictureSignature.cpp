@@ -46,6 +46,15 @@ PictureFormat FormatBySignature(std::span<const std::uint8_t> bytes) {
   return PictureFormat::Unknown;
 }
 
+std::vector<std::uint8_t> FirstBytesOf(const ByteSource& source) {
+  std::size_t longest = 0;
+  for (const Signature& signature : kSignatures)
+    longest = std::max(longest, signature.offset + signature.bytes.size());
+  std::vector<std::uint8_t> first(longest);
+  first.resize(source.readAt(0, first));
+  return first;
+}
+
 std::span<const std::uint8_t> SignatureOf(PictureFormat format) noexcept {
   for (const Signature& signature : kSignatures) {
     if (signature.format == format)

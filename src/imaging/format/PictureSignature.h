@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "imaging/ImagingError.h"
 #include "imaging/PictureFormat.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
@@ -14,6 +16,10 @@ namespace tavistry {
 // signature), BMP ("BM"), GIF, TIFF (either byte order), WebP, icon, placeable
 // WMF and EMF; Unknown for anything else, empty data included.
 PictureFormat FormatBySignature(std::span<const std::uint8_t> bytes);
+
+// The first bytes of source, as many as FormatBySignature looks at (fewer
+// when the source is shorter). Throws what the source's readAt throws.
+std::vector<std::uint8_t> FirstBytesOf(const ByteSource& source);
 
 // The bytes a file of format holds at its signature's place (the start for
 // JPEG, PNG and BMP; the first of TIFF's two); empty for Unknown.

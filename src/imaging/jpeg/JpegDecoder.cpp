@@ -9,6 +9,7 @@
 #include "JpegDecompressor.h"
 #include "JpegRows.h"
 #include "imaging/bitmap/BitmapRows.h"
+#include "imaging/format/HeaderChanged.h"
 #include "imaging/format/RowBatch.h"
 #include "imaging/orientation/ExifOrientation.h"
 
@@ -83,11 +84,18 @@ void CmykRowToBgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool
   }
 }
 
-// Reads the header of file and sets the output parameters for scale, up to
-// the point where the output size is known and nothing is allocated yet.
-OutputKind PrepareDecode(JpegDecompressor& jpeg, std::span<const std::uint8_t> file,
+// Reads the header of source, checks that it still says what opened says,
+// and sets the output parameters for scale, up to the point where the output
+// size is known and nothing is allocated yet.
+OutputKind PrepareDecode(JpegDecompressor& jpeg, const ByteSource& source, const JpegHeader& opened,
                          JpegScale scale) {
-  jpeg.readHeader(file);
+  jpeg.readHeader(source);
+  const PictureSize now{static_cast<std::int32_t>(jpeg.info().image_width),
+                        static_cast<std::int32_t>(jpeg.info().image_height)};
+  if (now != PictureSize{opened.width, opened.height} ||
+      (jpeg.info().jpeg_color_space == JCS_GRAYSCALE) != opened.grayscale) {
+    ThrowHeaderChanged(PictureFormat::Jpeg, {opened.width, opened.height}, now);
+  }
   const OutputKind kind = OutputKindOf(jpeg.info());
   SetOutputParameters(jpeg.info(), kind, scale);
   jpeg.calculateOutputDimensions();
@@ -136,7 +144,7 @@ void SendDecodedRows(JpegDecompressor& jpeg, OutputKind kind, RowSink& sink) {
     }
     (converted ? *converted : decoded).sendTo(sink, filled);
     if (filled < wanted) {
-      // libjpeg's memory source never runs dry (it supplies an end-of-image
+      // The source manager never runs dry (it supplies an end-of-image
       // marker when the data ends), so no rows are ever missing; should a read
       // still come back empty, the rest of the picture is black.
       SendZeroRows(sink, info.output_height - info.output_scanline, rowBytes);
@@ -159,27 +167,28 @@ Orientation ExifOrientationOf(jpeg_saved_marker_ptr marker) {
 
 }  // namespace
 
-JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file) {
+JpegHeader ReadJpegHeader(const ByteSource& source) {
   JpegDecompressor jpeg;
   jpeg.keepMarkers(kExifMarker);
-  jpeg.readHeader(file);
+  jpeg.readHeader(source);
   const jpeg_decompress_struct& info = jpeg.info();
   return {static_cast<std::int32_t>(info.image_width), static_cast<std::int32_t>(info.image_height),
           info.jpeg_color_space == JCS_GRAYSCALE, info.progressive_mode != FALSE,
           ExifOrientationOf(info.marker_list)};
 }
 
-void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink,
-                    DecodeReport& report) {
+void DecodeJpegRows(const ByteSource& source, const JpegHeader& opened, JpegScale scale,
+                    RowSink& sink, DecodeReport& report) {
   JpegDecompressor jpeg;
-  const OutputKind kind = PrepareDecode(jpeg, file, scale);
+  const OutputKind kind = PrepareDecode(jpeg, source, opened, scale);
   SendDecodedRows(jpeg, kind, sink);
   jpeg.reportWarnings(report);
 }
 
-Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale, DecodeReport& report) {
+Bitmap DecodeJpeg(const ByteSource& source, const JpegHeader& opened, JpegScale scale,
+                  DecodeReport& report) {
   JpegDecompressor jpeg;
-  const OutputKind kind = PrepareDecode(jpeg, file, scale);
+  const OutputKind kind = PrepareDecode(jpeg, source, opened, scale);
   CheckOutputBudget(jpeg, BitsPerPixel(OutputFormatOf(kind)) / 8);  // before libjpeg allocates
   BitmapFromRows bitmap;
   SendDecodedRows(jpeg, kind, bitmap);

@@ -4,9 +4,12 @@
 #include "JpegDecompressor.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <vector>
 
 #include "imaging/format/DecodeBudget.h"
+#include "imaging/format/PictureSignature.h"
 
 namespace tavistry {
 JpegDecompressor::JpegDecompressor() {
@@ -29,19 +32,18 @@ void JpegDecompressor::keepMarkers(int code) {
     throwLibjpegError(JpegStep::Header);
 }
 
-void JpegDecompressor::readHeader(std::span<const std::uint8_t> file) {
-  file_ = file;
+void JpegDecompressor::readHeader(const ByteSource& source) {
+  source_ = &source;
+  sourceManager_.emplace(source);
+  sourceManager_->attachTo(info_);
   // libjpeg allocates whole-image coefficient buffers for progressive and
   // multi-scan files (two bytes per sample, whatever the output scale). Past
   // its limit it fails the file (there is no backing store) instead of letting
   // a header with made-up dimensions take the machine's memory.
-  budget_ = DecodeBudget(file.size());
+  budget_ = DecodeBudget(source.size());
   info_.mem->max_memory_to_use =
       static_cast<long>(std::min<std::uint64_t>(budget_, std::numeric_limits<long>::max()));
-  const bool read = CallLibjpeg(trap_, [this, file] {
-    jpeg_mem_src(&info_, file.data(), file.size());
-    jpeg_read_header(&info_, TRUE);
-  });
+  const bool read = CallLibjpeg(trap_, [this] { jpeg_read_header(&info_, TRUE); });
   if (!read)
     throwLibjpegError(JpegStep::Header);
 }
@@ -72,7 +74,11 @@ void JpegDecompressor::reportWarnings(DecodeReport& report) const {
 }
 
 void JpegDecompressor::throwLibjpegError(JpegStep step) const {
-  ThrowJpegError(trap_.manager.msg_code, JpegFaultOf(trap_, step, file_, info_));
+  if (sourceManager_ && sourceManager_->readFailure())
+    std::rethrow_exception(sourceManager_->readFailure());
+  const std::vector<std::uint8_t> start =
+      source_ != nullptr ? FirstBytesOf(*source_) : std::vector<std::uint8_t>();
+  ThrowJpegError(trap_.manager.msg_code, JpegFaultOf(trap_, step, start, info_));
 }
 
 }  // namespace tavistry

@@ -1,18 +1,22 @@
-// JPEG files as Picture opens them: the header read now, the pixels decoded
-// through libjpeg at the chosen scale when they are first needed (grayscale
-// files through the one-pass quantiser with 236 levels).
+// JPEG files as Picture opens them: the header read now (the markers up to
+// the first scan, the APP1 "Exif" segment among them), the pixels decoded
+// through libjpeg at the chosen scale when they are first needed, the file
+// read again in pieces (grayscale files through the one-pass quantiser with
+// 236 levels).
 #pragma once
 
 #include <memory>
 
 #include "imaging/format/EncodedPicture.h"
-#include "imaging/io/FileContents.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
-// The JPEG picture held in file, its header read (a zero-byte file is a 0 x 0
-// picture that fails once it is asked for a reduced size or its pixels).
-// Throws ImagingError "JPEG エラー #%d" for a header that libjpeg rejects.
-std::unique_ptr<EncodedPicture> OpenJpegPicture(FileBytes file);
+// The JPEG picture that source holds, its header read (a zero-byte file is a
+// 0 x 0 picture that fails once it is asked for a reduced size or its
+// pixels); the picture keeps the source to decode from. Throws ImagingError
+// "JPEG エラー #%d" for a header that libjpeg rejects, and what the source's
+// reads throw.
+std::unique_ptr<EncodedPicture> OpenJpegPicture(std::unique_ptr<ByteSource> source);
 
 }  // namespace tavistry

@@ -66,13 +66,14 @@ ImagingFailure KindOf(const JpegErrorTrap& trap, JpegStep step) {
 }  // namespace
 
 ImagingFault JpegFaultOf(const JpegErrorTrap& trap, JpegStep step,
-                         std::span<const std::uint8_t> file, const jpeg_decompress_struct& info) {
+                         std::span<const std::uint8_t> fileStart,
+                         const jpeg_decompress_struct& info) {
   ImagingFault fault;
   fault.kind = KindOf(trap, step);
   fault.format = PictureFormat::Jpeg;
   fault.detail = trap.errorText;
   if (fault.kind == ImagingFailure::WrongFormat)
-    fault.startsLike = FormatBySignature(file);
+    fault.startsLike = FormatBySignature(fileStart);
   if (fault.kind == ImagingFailure::OutOfMemory) {
     fault.width = info.image_width;
     fault.height = info.image_height;

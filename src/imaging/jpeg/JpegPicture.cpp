@@ -11,13 +11,13 @@
 
 namespace tavistry {
 
-std::unique_ptr<EncodedPicture> OpenJpegPicture(FileBytes file) {
-  return std::make_unique<JpegPicture>(std::move(file));
+std::unique_ptr<EncodedPicture> OpenJpegPicture(std::unique_ptr<ByteSource> source) {
+  return std::make_unique<JpegPicture>(std::move(source));
 }
 
-JpegPicture::JpegPicture(FileBytes file) : file_(std::move(file)) {
-  if (!file_.empty())
-    header_ = ReadJpegHeader(file_);
+JpegPicture::JpegPicture(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {
+  if (source_->size() != 0)
+    header_ = ReadJpegHeader(*source_);
 }
 
 std::int32_t JpegPicture::width() const {
@@ -33,8 +33,8 @@ std::int32_t JpegPicture::scaledSide(std::int32_t side) const {
     return side;
   // Scaling needs the header; for a zero-byte file libjpeg reports the empty
   // input, which is the failure a reduced size of such a file gives.
-  if (file_.empty())
-    ReadJpegHeader(file_);
+  if (source_->size() == 0)
+    ReadJpegHeader(*source_);
   return ScaledSide(side, scale_);
 }
 
@@ -49,7 +49,7 @@ void JpegPicture::streamTo(RowSink& sink, DecodeReport& report) const {
   if (decoded_) {
     SendRows(*decoded_, sink);
   } else {
-    DecodeJpegRows(file_, scale_, sink, report);
+    DecodeJpegRows(*source_, header_, scale_, sink, report);
   }
 }
 
@@ -64,7 +64,7 @@ void JpegPicture::copyUprightTo(Bitmap& destination, Orientation orientation,
 
 const Bitmap& JpegPicture::pixels(DecodeReport& report) {
   if (!decoded_)
-    decoded_ = DecodeJpeg(file_, scale_, report);
+    decoded_ = DecodeJpeg(*source_, header_, scale_, report);
   return *decoded_;
 }
 

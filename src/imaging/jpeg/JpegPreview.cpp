@@ -4,12 +4,14 @@
 
 #include "JpegDecompressor.h"
 #include "JpegRows.h"
+#include "imaging/io/MemorySource.h"
 
 namespace tavistry {
 
 Bitmap DecodeJpegPreview(std::span<const std::uint8_t> jpeg) {
+  const MemorySource source(jpeg);
   JpegDecompressor decompressor;
-  decompressor.readHeader(jpeg);
+  decompressor.readHeader(source);
   jpeg_decompress_struct& info = decompressor.info();
   info.out_color_space = JCS_EXT_BGR;
   // Smoothing would blur the blocks of an incomplete progressive scan; the

@@ -26,7 +26,7 @@ void CheckCoefficientBudget(const JpegDecompressor& jpeg) {
     throw std::bad_alloc();
 }
 
-// libjpeg's memory source never runs dry (it supplies an end-of-image marker
+// The source manager never runs dry (it supplies an end-of-image marker
 // when the data ends), so no rows are ever missing; should a read still come
 // back empty, the rest of the picture is black rather than stale memory.
 void ClearRowsFrom(Bitmap& bitmap, std::int32_t firstRow) {

@@ -1,11 +1,14 @@
 // The chunk walk in front of libpng: signature, header checks with our own
-// texts, and the list of chunks that the pixel decoding needs.
+// texts, and the list of chunks that the pixel decoding needs, read frame by
+// frame with the payloads passed over.
 #include "PngChunkScan.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "PngErrorTexts.h"
 #include "imaging/ImagingError.h"
@@ -117,23 +120,34 @@ bool KeptForPixels(std::uint32_t type, const PngHeader& header) {
   return false;
 }
 
+// The length and type of the chunk whose frame starts at offset; nothing when
+// the data ends inside the frame.
+std::optional<std::array<std::uint32_t, 2>> FrameAt(const ByteSource& source,
+                                                    std::uint64_t offset) {
+  std::array<std::uint8_t, kChunkFrameBytes> frame{};
+  if (source.readAt(offset, frame) < frame.size())
+    return std::nullopt;
+  const ByteReader fields(frame, ByteOrder::BigEndian);
+  return std::array<std::uint32_t, 2>{fields.u32(0).value(), fields.u32(4).value()};
+}
+
 }  // namespace
 
-PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
-  if (FormatBySignature(file) != PictureFormat::Png)
-    Fail(png_error_text::kNotPng, WrongStartFault(file, PictureFormat::Png));
-  const ByteReader chunks(file, ByteOrder::BigEndian);
+PngChunkScan ScanPngChunks(const ByteSource& source, PngScanExtent extent) {
+  const std::vector<std::uint8_t> start = FirstBytesOf(source);
+  if (FormatBySignature(start) != PictureFormat::Png)
+    Fail(png_error_text::kNotPng, WrongStartFault(start, PictureFormat::Png));
+  const std::uint64_t fileBytes = source.size();
   PngChunkScan scan;
-  scan.fileBytes = file.size();
+  scan.fileBytes = fileBytes;
   bool haveHeader = false;
-  std::size_t offset = SignatureOf(PictureFormat::Png).size();
-  while (chunks.holds(offset, kChunkFrameBytes)) {
-    const std::uint32_t length = chunks.u32(offset).value();
-    const std::uint32_t type = chunks.u32(offset + 4).value();
-    const std::size_t payloadStart = offset + kChunkFrameBytes;
+  std::uint64_t offset = SignatureOf(PictureFormat::Png).size();
+  while (const auto frame = FrameAt(source, offset)) {
+    const auto [length, type] = *frame;
+    const std::uint64_t payloadStart = offset + kChunkFrameBytes;
     // A chunk cut off by the end of the file keeps the bytes it has.
-    const std::size_t payloadBytes = std::min<std::size_t>(length, file.size() - payloadStart);
-    const auto payload = file.subspan(payloadStart, payloadBytes);
+    const std::uint64_t payloadBytes = std::min<std::uint64_t>(length, fileBytes - payloadStart);
+    const PngChunk chunk{type, payloadStart, payloadBytes};
 
     if (type == kPngIend) {
       scan.reachedEnd = true;
@@ -146,6 +160,8 @@ PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
         Fail(png_error_text::kReadError, ImagingFailure::HeaderEndsEarly);
       if (length != kHeaderPayloadBytes)
         FailHeader(png_error_text::kReadError, Numbered("IHDR chunk of", length) + " bytes");
+      std::array<std::uint8_t, kHeaderPayloadBytes> payload{};
+      source.readAt(payloadStart, payload);
       scan.header = ParseHeader(payload);
       CheckHeader(scan.header);
       haveHeader = true;
@@ -153,16 +169,19 @@ PngChunkScan ScanPngChunks(std::span<const std::uint8_t> file) {
       if (!haveHeader)
         FailHeader(png_error_text::kReadError, "no IHDR chunk first");
       if (KeptForPixels(type, scan.header))
-        scan.pixelChunks.push_back({type, payload});
-      if (type == kPngIdat)
+        scan.pixelChunks.push_back(chunk);
+      if (type == kPngIdat) {
         scan.imageDataBytes += payloadBytes;
+        if (extent == PngScanExtent::Header)
+          break;
+      }
     } else if (type == kPngExif && !scan.exif) {
-      scan.exif = payload;
+      scan.exif = chunk;
     }
     if (payloadBytes < length)
       break;
     offset = payloadStart + payloadBytes +
-             std::min(kChunkCrcBytes, file.size() - payloadStart - payloadBytes);
+             std::min<std::uint64_t>(kChunkCrcBytes, fileBytes - payloadStart - payloadBytes);
   }
   if (!haveHeader || scan.imageDataBytes == 0) {
     if (!scan.reachedEnd)

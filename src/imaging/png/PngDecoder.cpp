@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "imaging/format/PictureSignature.h"
 #include "imaging/format/RowBatch.h"
 #include "imaging/io/ByteReader.h"
+#include "imaging/io/PieceReader.h"
 
 namespace tavistry {
 namespace {
@@ -52,26 +54,54 @@ ImagingFailure DataFailure(const PngChunkScan& scan) {
 
 // Hands libpng the signature, the header (with method 1 turned into 0, which
 // libpng knows), the kept chunks and a closing IEND. Checksums are written as
-// zeros because libpng is told not to verify them.
+// zeros because libpng is told not to verify them. The kept chunks' payloads
+// are read from the file a piece at a time as libpng asks for them.
 class PngFeed {
  public:
-  explicit PngFeed(const PngChunkScan& scan) {
+  PngFeed(const ByteSource& source, const PngChunkScan& scan) : reader_(source) {
     frames_.reserve(scan.pixelChunks.size() + 2);
     Append(SignatureOf(PictureFormat::Png));
     AppendChunk(kPngIhdr, HeaderPayload(scan.header));
     for (const PngChunk& chunk : scan.pixelChunks)
-      AppendChunk(chunk.type, chunk.payload);
+      AppendChunk(chunk.type, {}, chunk);
     AppendChunk(kPngIend, {});
   }
 
-  // Copies the next `length` bytes; false when the stream has fewer left.
+  // Copies the next `length` bytes; false when the stream has fewer left or a
+  // read of the file fails (readFailure() then tells why). Never throws: it
+  // runs inside libpng's frames.
   bool read(std::uint8_t* out, std::size_t length) noexcept {
+    try {
+      return copy(out, length);
+    } catch (...) {
+      readFailure_ = std::current_exception();
+      return false;
+    }
+  }
+
+  // The failure of a read of the file, to be thrown once libpng's frames are
+  // left; null when none failed.
+  const std::exception_ptr& readFailure() const noexcept { return readFailure_; }
+
+ private:
+  static constexpr std::array<std::uint8_t, 4> kZeroCrc{};
+  using Frame = std::array<std::uint8_t, 8>;
+
+  // A run of the stream: bytes of ours in memory, or a payload in the file.
+  struct Segment {
+    std::span<const std::uint8_t> ours;
+    std::uint64_t fileOffset = 0;
+    std::uint64_t fileBytes = 0;
+
+    std::uint64_t size() const { return ours.empty() ? fileBytes : ours.size(); }
+  };
+
+  bool copy(std::uint8_t* out, std::size_t length) {
     while (length > 0) {
       if (segment_ == segments_.size())
         return false;
-      const std::span<const std::uint8_t> current = segments_[segment_];
-      const std::size_t count = std::min(length, current.size() - offsetInSegment_);
-      std::memcpy(out, current.data() + offsetInSegment_, count);
+      const Segment& current = segments_[segment_];
+      const std::size_t count = copyFrom(current, out, length);
       out += count;
       length -= count;
       offsetInSegment_ += count;
@@ -83,9 +113,23 @@ class PngFeed {
     return true;
   }
 
- private:
-  static constexpr std::array<std::uint8_t, 4> kZeroCrc{};
-  using Frame = std::array<std::uint8_t, 8>;
+  // Copies what the current piece of segment holds, up to length bytes;
+  // returns how many.
+  std::size_t copyFrom(const Segment& segment, std::uint8_t* out, std::size_t length) {
+    const std::uint64_t left = segment.size() - offsetInSegment_;
+    std::span<const std::uint8_t> bytes;
+    if (!segment.ours.empty()) {
+      bytes = segment.ours.subspan(offsetInSegment_);
+    } else {
+      bytes = reader_.from(segment.fileOffset + offsetInSegment_);
+      if (bytes.empty())  // the file ends before the scan said it would
+        throw AssertionFailure();
+    }
+    const auto count = static_cast<std::size_t>(
+        std::min<std::uint64_t>({length, left, static_cast<std::uint64_t>(bytes.size())}));
+    std::memcpy(out, bytes.data(), count);
+    return count;
+  }
 
   std::span<const std::uint8_t> HeaderPayload(const PngHeader& header) {
     auto& bytes = headerPayload_;
@@ -99,25 +143,34 @@ class PngFeed {
     return bytes;
   }
 
-  void AppendChunk(std::uint32_t type, std::span<const std::uint8_t> payload) {
+  // A chunk whose payload is ours, or, when inFile is given, lies in the file.
+  void AppendChunk(std::uint32_t type, std::span<const std::uint8_t> payload,
+                   std::optional<PngChunk> inFile = std::nullopt) {
     Frame& frame = frames_.emplace_back();
-    StoreU32(frame.data(), static_cast<std::uint32_t>(payload.size()), ByteOrder::BigEndian);
+    const std::uint64_t payloadBytes = inFile ? inFile->bytes : payload.size();
+    StoreU32(frame.data(), static_cast<std::uint32_t>(payloadBytes), ByteOrder::BigEndian);
     StoreU32(frame.data() + 4, type, ByteOrder::BigEndian);
     Append(frame);
-    Append(payload);
+    if (inFile && inFile->bytes > 0) {
+      segments_.push_back({{}, inFile->offset, inFile->bytes});
+    } else {
+      Append(payload);
+    }
     Append(kZeroCrc);
   }
 
   void Append(std::span<const std::uint8_t> bytes) {
     if (!bytes.empty())
-      segments_.push_back(bytes);
+      segments_.push_back({bytes});
   }
 
+  PieceReader reader_;
   std::array<std::uint8_t, 13> headerPayload_{};
   std::vector<Frame> frames_;  // reserved up front: segments point into it
-  std::vector<std::span<const std::uint8_t>> segments_;
+  std::vector<Segment> segments_;
   std::size_t segment_ = 0;
   std::size_t offsetInSegment_ = 0;
+  std::exception_ptr readFailure_;
 };
 
 // --- libpng's callbacks: C frames in between, so nothing here may throw ---------
@@ -328,11 +381,11 @@ void Widen2BitRowTo4Bits(std::uint8_t* row, std::int32_t width) {
 // format is known.
 class PngRowReader {
  public:
-  explicit PngRowReader(const PngChunkScan& scan)
+  PngRowReader(const ByteSource& source, const PngChunkScan& scan)
       : header_(scan.header),
         budget_(DecodeBudget(scan.fileBytes)),
         pixelFailure_(DataFailure(scan)),
-        feed_(scan),
+        feed_(source, scan),
         reader_(feed_, message_) {
     png_structp png = reader_.png();
     png_infop info = reader_.info();
@@ -410,8 +463,13 @@ class PngRowReader {
   }
 
  private:
-  // Fails with libpng's message as the detail.
-  [[noreturn]] void failIn(ImagingFailure kind) const { FailRead(kind, message_.text); }
+  // Fails with the failed read of the file, else with libpng's message as the
+  // detail.
+  [[noreturn]] void failIn(ImagingFailure kind) const {
+    if (feed_.readFailure())
+      std::rethrow_exception(feed_.readFailure());
+    FailRead(kind, message_.text);
+  }
 
   PngHeader header_;
   std::uint64_t budget_;
@@ -439,8 +497,8 @@ void SendRowsOf(PngRowReader& reader, RowSink& sink) {
 
 }  // namespace
 
-PngChunkScan ReadPngChunks(std::span<const std::uint8_t> file) {
-  PngChunkScan scan = ScanPngChunks(file);
+PngChunkScan ReadPngChunks(const ByteSource& source) {
+  PngChunkScan scan = ScanPngChunks(source, PngScanExtent::Whole);
   RequirePlausibleImageData(scan);
   return scan;
 }
@@ -455,8 +513,9 @@ void ReportMissingEnd(const PngChunkScan& scan, DecodeReport& report) {
 
 }  // namespace
 
-void DecodePngRows(const PngChunkScan& scan, RowSink& sink, DecodeReport& report) {
-  PngRowReader reader(scan);
+void DecodePngRows(const ByteSource& source, const PngChunkScan& scan, RowSink& sink,
+                   DecodeReport& report) {
+  PngRowReader reader(source, scan);
   if (reader.interlaced()) {
     SendRows(reader.readImage(), sink);
   } else {
@@ -465,8 +524,8 @@ void DecodePngRows(const PngChunkScan& scan, RowSink& sink, DecodeReport& report
   ReportMissingEnd(scan, report);
 }
 
-Bitmap DecodePng(const PngChunkScan& scan, DecodeReport& report) {
-  PngRowReader reader(scan);
+Bitmap DecodePng(const ByteSource& source, const PngChunkScan& scan, DecodeReport& report) {
+  PngRowReader reader(source, scan);
   if (reader.interlaced()) {
     Bitmap bitmap = reader.readImage();
     ReportMissingEnd(scan, report);

@@ -1,31 +1,57 @@
-// A PNG picture's life: chunks checked at load, pixels decoded on demand.
+// A PNG picture's life: the chunks up to the image data checked at load, the
+// whole chunk list walked and the pixels decoded on demand.
 #include "PngPicture.h"
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "PngDecoder.h"
+#include "imaging/format/HeaderChanged.h"
 #include "imaging/orientation/ExifOrientation.h"
 #include "imaging/png/PngFormat.h"
 
 namespace tavistry {
+namespace {
 
-std::unique_ptr<EncodedPicture> OpenPngPicture(FileBytes file) {
-  return std::make_unique<PngPicture>(std::move(file));
+// What the eXIf chunk the walk found records; Upright without one.
+Orientation OrientationOf(const ByteSource& source, const PngChunkScan& scan) {
+  if (!scan.exif)
+    return Orientation::Upright;
+  std::vector<std::uint8_t> exif(static_cast<std::size_t>(scan.exif->bytes));
+  exif.resize(source.readAt(scan.exif->offset, exif));
+  return ReadExifOrientation(exif);
 }
 
-PngPicture::PngPicture(FileBytes file) : file_(std::move(file)), scan_(ReadPngChunks(file_)) {}
+PictureSize SizeOf(const PngHeader& header) {
+  return {static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height)};
+}
 
-Orientation PngPicture::recordedOrientation() const noexcept {
-  return scan_.exif ? ReadExifOrientation(*scan_.exif) : Orientation::Upright;
+}  // namespace
+
+std::unique_ptr<EncodedPicture> OpenPngPicture(std::unique_ptr<ByteSource> source) {
+  return std::make_unique<PngPicture>(std::move(source));
+}
+
+PngPicture::PngPicture(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {
+  const PngChunkScan scan = ScanPngChunks(*source_, PngScanExtent::Header);
+  header_ = scan.header;
+  orientation_ = OrientationOf(*source_, scan);
+}
+
+PngChunkScan PngPicture::scanAgain() const {
+  PngChunkScan scan = ReadPngChunks(*source_);
+  if (scan.header != header_)
+    ThrowHeaderChanged(PictureFormat::Png, SizeOf(header_), SizeOf(scan.header));
+  return scan;
 }
 
 void PngPicture::streamTo(RowSink& sink, DecodeReport& report) const {
-  DecodePngRows(scan_, sink, report);
+  DecodePngRows(*source_, scanAgain(), sink, report);
 }
 
 void PngPicture::copyTo(Bitmap& destination, DecodeReport& report) {
-  destination = DecodePng(scan_, report);
+  destination = DecodePng(*source_, scanAgain(), report);
 }
 
 }  // namespace tavistry

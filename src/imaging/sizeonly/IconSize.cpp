@@ -2,6 +2,8 @@
 // followed by 16-byte entries whose first two bytes are width and height.
 #include "IconSize.h"
 
+#include <vector>
+
 #include "imaging/ImagingError.h"
 #include "imaging/format/PictureSignature.h"
 #include "imaging/io/ByteReader.h"
@@ -30,7 +32,9 @@ ImagingFault FaultOf(std::span<const std::uint8_t> file) {
 
 }  // namespace
 
-PictureSize ReadIconSize(std::span<const std::uint8_t> file) {
+PictureSize ReadIconSize(const ByteSource& source) {
+  // The directory's start, or the first bytes that tell what the file is.
+  const std::vector<std::uint8_t> file = FirstBytesOf(source);
   const ByteReader bytes(file, ByteOrder::LittleEndian);
   if (file.size() < kDirectoryHeaderBytes + kEntryBytes || bytes.u16(0) != 0 ||
       bytes.u16(2) != kIconType || bytes.u16(4) == 0) {

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "imaging/ImagingError.h"
 #include "imaging/format/PictureSignature.h"
 #include "imaging/io/ByteReader.h"
+#include "imaging/io/PieceReader.h"
 
 namespace tavistry {
 namespace {
@@ -59,44 +61,54 @@ PictureSize PlaceableSize(const ByteReader& file) {
 }
 
 // Walks the records after the standard header up to the end record or the
-// end of the data, whichever comes first; every step is bounded by the file.
-PictureSize StandardSize(std::span<const std::uint8_t> bytes) {
-  const ByteReader file(bytes, ByteOrder::LittleEndian);
-  const std::optional<std::uint16_t> type = file.u16(0);
-  const bool isStandardHeader = file.size() >= kStandardHeaderBytes &&
-                                file.u16(2) == kStandardHeaderWords &&
+// end of the data, whichever comes first, reading each record's header and
+// passing over the rest; every step is bounded by the file. start holds the
+// file's first bytes (FirstBytesOf).
+PictureSize StandardSize(std::span<const std::uint8_t> start, const ByteSource& source) {
+  const ByteReader header(start, ByteOrder::LittleEndian);
+  const std::optional<std::uint16_t> type = header.u16(0);
+  const bool isStandardHeader = header.size() >= kStandardHeaderBytes &&
+                                header.u16(2) == kStandardHeaderWords &&
                                 (type == 1 || type == 2);  // in memory, on disk
   if (!isStandardHeader)
-    ThrowInvalidMetafile(WrongStartFault(bytes, PictureFormat::Wmf));
-  std::size_t offset = kStandardHeaderBytes;
-  while (file.holds(offset, kRecordHeaderBytes)) {
-    const std::uint64_t recordBytes = std::uint64_t{file.u32(offset).value()} * 2;
-    const std::uint16_t function = file.u16(offset + 4).value();
+    ThrowInvalidMetafile(WrongStartFault(start, PictureFormat::Wmf));
+  PieceReader reader(source);
+  std::uint64_t offset = kStandardHeaderBytes;
+  for (;;) {
+    // A record's header and, for a window extent, the extent after it.
+    const ByteReader record(reader.bytes(offset, kRecordHeaderBytes + 4), ByteOrder::LittleEndian);
+    if (!record.holds(0, kRecordHeaderBytes))
+      break;
+    const std::uint64_t recordBytes = std::uint64_t{record.u32(0).value()} * 2;
+    const std::uint16_t function = record.u16(4).value();
     if (function == kEndOfFile || recordBytes < kRecordHeaderBytes ||
-        recordBytes > file.size() - offset) {
+        recordBytes > source.size() - offset) {
       break;
     }
     if (function == kSetWindowExtent && recordBytes >= kRecordHeaderBytes + 4) {
       // The record stores the height before the width.
-      const std::int16_t height = file.i16(offset + 6).value();
-      const std::int16_t width = file.i16(offset + 8).value();
+      const std::int16_t height = record.i16(6).value();
+      const std::int16_t width = record.i16(8).value();
       return {std::abs(width), std::abs(height)};
     }
-    offset += static_cast<std::size_t>(recordBytes);
+    offset += recordBytes;
   }
   return {};
 }
 
 }  // namespace
 
-PictureSize ReadWmfSize(std::span<const std::uint8_t> file) {
-  const ByteReader bytes(file, ByteOrder::LittleEndian);
+PictureSize ReadWmfSize(const ByteSource& source) {
+  const std::vector<std::uint8_t> start = FirstBytesOf(source);
+  const ByteReader bytes(start, ByteOrder::LittleEndian);
   if (bytes.u32(0) == kPlaceableKey)
     return PlaceableSize(bytes);
-  return StandardSize(file);
+  return StandardSize(start, source);
 }
 
-PictureSize ReadEmfSize(std::span<const std::uint8_t> bytes) {
+PictureSize ReadEmfSize(const ByteSource& source) {
+  std::vector<std::uint8_t> bytes(kEmfHeaderBytes);
+  bytes.resize(source.readAt(0, bytes));
   const ByteReader file(bytes, ByteOrder::LittleEndian);
   if (file.size() < kEmfHeaderBytes || file.u32(0) != kEmfHeaderRecord ||
       file.u32(40) != kEmfSignature) {

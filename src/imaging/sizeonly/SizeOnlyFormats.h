@@ -5,19 +5,22 @@
 #include <memory>
 
 #include "imaging/format/EncodedPicture.h"
-#include "imaging/io/FileContents.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
-// The icon held in file: the size of its directory's first entry. Throws
-// ImagingError "アイコンイメージが不正です" for bytes that are no icon
-// directory (a zero-byte file included).
-std::unique_ptr<EncodedPicture> OpenIconPicture(FileBytes file);
+// The icon that source holds: the size of its directory's first entry, read
+// now; the source is let go. Throws ImagingError "アイコンイメージが不正です"
+// for a file that is no icon directory (a zero-byte file included), and what
+// the source's reads throw.
+std::unique_ptr<EncodedPicture> OpenIconPicture(std::unique_ptr<ByteSource> source);
 
 // The Windows metafile (WMF, placeable or standard) or enhanced metafile (EMF)
-// held in file, sized at 96 pixels per inch. Throws ImagingError
-// "メタファイルが不正です" for bytes that are no such metafile.
-std::unique_ptr<EncodedPicture> OpenWmfPicture(FileBytes file);
-std::unique_ptr<EncodedPicture> OpenEmfPicture(FileBytes file);
+// that source holds, sized at 96 pixels per inch from its header (a standard
+// WMF's records walked); the source is let go. Throws ImagingError
+// "メタファイルが不正です" for a file that is no such metafile, and what the
+// source's reads throw.
+std::unique_ptr<EncodedPicture> OpenWmfPicture(std::unique_ptr<ByteSource> source);
+std::unique_ptr<EncodedPicture> OpenEmfPicture(std::unique_ptr<ByteSource> source);
 
 }  // namespace tavistry

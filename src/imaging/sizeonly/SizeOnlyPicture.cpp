@@ -19,16 +19,16 @@ constexpr std::string_view kBitmapClassName = "TBitmap";
 
 }  // namespace
 
-std::unique_ptr<EncodedPicture> OpenIconPicture(FileBytes file) {
-  return std::make_unique<SizeOnlyPicture>(ReadIconSize(file), "TIcon", PictureFormat::Icon);
+std::unique_ptr<EncodedPicture> OpenIconPicture(std::unique_ptr<ByteSource> source) {
+  return std::make_unique<SizeOnlyPicture>(ReadIconSize(*source), "TIcon", PictureFormat::Icon);
 }
 
-std::unique_ptr<EncodedPicture> OpenWmfPicture(FileBytes file) {
-  return std::make_unique<SizeOnlyPicture>(ReadWmfSize(file), "TMetafile", PictureFormat::Wmf);
+std::unique_ptr<EncodedPicture> OpenWmfPicture(std::unique_ptr<ByteSource> source) {
+  return std::make_unique<SizeOnlyPicture>(ReadWmfSize(*source), "TMetafile", PictureFormat::Wmf);
 }
 
-std::unique_ptr<EncodedPicture> OpenEmfPicture(FileBytes file) {
-  return std::make_unique<SizeOnlyPicture>(ReadEmfSize(file), "TMetafile", PictureFormat::Emf);
+std::unique_ptr<EncodedPicture> OpenEmfPicture(std::unique_ptr<ByteSource> source) {
+  return std::make_unique<SizeOnlyPicture>(ReadEmfSize(*source), "TMetafile", PictureFormat::Emf);
 }
 
 void SizeOnlyPicture::streamTo(RowSink&, DecodeReport&) const {

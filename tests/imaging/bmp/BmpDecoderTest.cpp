@@ -3,12 +3,14 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "imaging/ImagingError.h"
 #include "imaging/bmp/BmpFormat.h"
+#include "imaging/io/MemorySource.h"
 #include "support/BmpFixtures.h"
 
 namespace tavistry {
@@ -21,7 +23,8 @@ using test::BmpRecipe;
 Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
   Bitmap bitmap;
   DecodeReport ignored;
-  OpenBmpPicture(FileBytes(file.begin(), file.end()))->copyTo(bitmap, ignored);
+  OpenBmpPicture(std::make_unique<MemorySource>(FileBytes(file.begin(), file.end())))
+      ->copyTo(bitmap, ignored);
   return bitmap;
 }
 

@@ -4,10 +4,12 @@
 // sanitizer watches the libjpeg and libpng objects).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "imaging/decode/PictureFormats.h"
+#include "imaging/io/MemorySource.h"
 #include "support/BmpFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/PngFixtures.h"
@@ -52,7 +54,9 @@ struct DecoderCase {
   // The file opened as its format and its stored rows handed to sink.
   void decode(RowSink& sink) const {
     DecodeReport ignored;
-    FormatEntryOf(format)->open(FileBytes(file.begin(), file.end()))->streamTo(sink, ignored);
+    FormatEntryOf(format)
+        ->open(std::make_unique<MemorySource>(FileBytes(file.begin(), file.end())))
+        ->streamTo(sink, ignored);
   }
 };
 

@@ -94,14 +94,27 @@ TEST(Picture, FileThatCannotBeOpenedIsNamedInTheError) {
   EXPECT_EQ(LoadFailure(directory.file("missing.gif")), "拡張子 .gif の画像形式は処理できません");
 }
 
-TEST(Picture, FilesAreClosedWhenLoadingReturns) {
+// A picture keeps its file open to decode from, and only its own: a failed
+// load closes the file it tried, a new load the previous file, and the
+// picture's end its file; a kind that only reports a size keeps none.
+TEST(Picture, FilesStayOpenOnlyWhileAPictureHoldsThem) {
   const test::TemporaryFolder directory;
   const std::string good = directory.write("good.jpg", test::MakeJpeg(8, 8, JpegLayout::Gray));
   const std::string bad = directory.write("bad.jpg", {1, 2, 3});
+  const std::string icon = directory.write("icon.ico", test::IconFile(16, 16));
   const std::size_t before = OpenFileDescriptors();
-  Picture picture;
-  picture.loadFromFile(good);
-  EXPECT_THROW(picture.loadFromFile(bad), ImagingError);
+  {
+    Picture picture;
+    picture.loadFromFile(good);
+    EXPECT_EQ(OpenFileDescriptors(), before + 1);
+    EXPECT_THROW(picture.loadFromFile(bad), ImagingError);
+    EXPECT_EQ(OpenFileDescriptors(), before + 1);
+    picture.loadFromFile(good);
+    EXPECT_EQ(OpenFileDescriptors(), before + 1);
+    picture.loadFromFile(icon);
+    EXPECT_EQ(OpenFileDescriptors(), before);
+    picture.loadFromFile(good);
+  }
   EXPECT_EQ(OpenFileDescriptors(), before);
 }
 

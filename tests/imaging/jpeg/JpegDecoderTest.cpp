@@ -8,6 +8,7 @@
 #include <span>
 
 #include "imaging/ImagingError.h"
+#include "imaging/io/MemorySource.h"
 #include "support/JpegFixtures.h"
 
 namespace tavistry {
@@ -15,10 +16,23 @@ namespace {
 
 using test::JpegLayout;
 
-// The whole picture at scale, its warnings ignored.
+JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file) {
+  return tavistry::ReadJpegHeader(MemorySource(file));
+}
+
+// The whole picture at scale, as a picture opened on it decodes it, its
+// warnings ignored.
 Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
+  const MemorySource source(file);
   DecodeReport ignored;
-  return tavistry::DecodeJpeg(file, scale, ignored);
+  return tavistry::DecodeJpeg(source, tavistry::ReadJpegHeader(source), scale, ignored);
+}
+
+// Its rows at scale into sink, as a picture opened on it streams them.
+void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink,
+                    DecodeReport& warnings) {
+  const MemorySource source(file);
+  tavistry::DecodeJpegRows(source, tavistry::ReadJpegHeader(source), scale, sink, warnings);
 }
 
 // A consumer that must never be reached.

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "imaging/ImagingError.h"
+#include "imaging/io/MemorySource.h"
 #include "imaging/png/PngFormat.h"
 #include "support/PngFixtures.h"
 
@@ -20,7 +22,8 @@ using test::PngRecipe;
 Bitmap Decode(const std::vector<std::uint8_t>& file) {
   Bitmap bitmap;
   DecodeReport ignored;
-  OpenPngPicture(FileBytes(file.begin(), file.end()))->copyTo(bitmap, ignored);
+  OpenPngPicture(std::make_unique<MemorySource>(FileBytes(file.begin(), file.end())))
+      ->copyTo(bitmap, ignored);
   return bitmap;
 }
 

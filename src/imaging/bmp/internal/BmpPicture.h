@@ -1,25 +1,26 @@
-// A BMP picture: the whole file in memory with its checked headers, the size
-// from them; the rows are read out of the file's bytes each time they are
-// asked for and never kept, so a picture streamed into its fitted size is
-// never held whole.
+// A BMP picture: its source with the headers read and checked, the size from
+// them; the rows are read from the file each time they are asked for and
+// never kept, so a picture streamed into its fitted size is never held whole.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "BmpDecoder.h"
 #include "imaging/format/EncodedPicture.h"
-#include "imaging/io/FileContents.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
 class BmpPicture final : public EncodedPicture {
  public:
-  // Takes the file's bytes and checks its headers (ReadBmpLayout); a zero-byte
-  // file is a 0 x 0 picture. Throws ImagingError with the decoder's texts.
-  explicit BmpPicture(FileBytes file);
+  // Takes the source and reads and checks its headers (ReadBmpLayout); a
+  // zero-byte file is a 0 x 0 picture. Throws ImagingError with the decoder's
+  // texts, and what the source's reads throw.
+  explicit BmpPicture(std::unique_ptr<ByteSource> source);
 
   PictureSize storedSize() const override { return {layout_.width, layout_.height}; }
-  std::uint64_t fileBytes() const noexcept override { return file_.size(); }
+  std::uint64_t fileBytes() const noexcept override { return source_->size(); }
 
   // Hands the rows to sink (DecodeBmpRows).
   void streamTo(RowSink& sink, DecodeReport& report) const override;
@@ -28,7 +29,7 @@ class BmpPicture final : public EncodedPicture {
   void copyTo(Bitmap& destination, DecodeReport& report) override;
 
  private:
-  FileBytes file_;
+  std::unique_ptr<ByteSource> source_;
   BmpLayout layout_;
 };
 

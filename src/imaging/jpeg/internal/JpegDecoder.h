@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
 #include "imaging/format/DecodeReport.h"
 #include "imaging/format/JpegScale.h"
+#include "imaging/io/ByteSource.h"
 #include "imaging/orientation/Orientation.h"
 
 namespace tavistry {
@@ -23,24 +23,30 @@ struct JpegHeader {
   Orientation orientation = Orientation::Upright;
 };
 
-// Throws ImagingError "JPEG エラー #%d" when libjpeg rejects the header (a
-// zero-byte file included: libjpeg's empty-input error), its fault telling why
-// (JpegFaultOf). EXIF data never makes it fail.
-JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file);
+// The headers at the start of source, read as far as the first scan. Throws
+// ImagingError "JPEG エラー #%d" when libjpeg rejects the header (a zero-byte
+// file included: libjpeg's empty-input error), its fault telling why
+// (JpegFaultOf), and what the source's reads throw. EXIF data never makes it
+// fail.
+JpegHeader ReadJpegHeader(const ByteSource& source);
 
-// Decodes file at scale and hands its rows, top to bottom, to sink. Grayscale
+// Decodes source, read again from its start in pieces, at scale and hands its
+// rows, top to bottom, to sink. Grayscale
 // files give 8-bit rows through libjpeg's one-pass quantiser (236 levels,
 // Floyd-Steinberg) with the quantiser's gray table; four-component files
 // (CMYK, YCCK) are converted to red, green and blue; every other file gives
 // 24-bit blue, green, red. A file that is cut short decodes as far as libjpeg
 // gets; that and libjpeg's other warnings about damaged data go to report.
-// Throws ImagingError "JPEG エラー #%d" for what libjpeg rejects, and
-// whatever sink throws.
-void DecodeJpegRows(std::span<const std::uint8_t> file, JpegScale scale, RowSink& sink,
-                    DecodeReport& report);
+// Throws ImagingError "JPEG エラー #%d" for what libjpeg rejects,
+// ImagingError FileChanged when the header no longer says what opened (the
+// header read when the picture was opened) says, what the source's reads
+// throw, and whatever sink throws.
+void DecodeJpegRows(const ByteSource& source, const JpegHeader& opened, JpegScale scale,
+                    RowSink& sink, DecodeReport& report);
 
 // The same decode into a whole Bitmap. Throws what DecodeJpegRows throws, and
 // std::bad_alloc when the pixels would not fit the decode budget or memory.
-Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale, DecodeReport& report);
+Bitmap DecodeJpeg(const ByteSource& source, const JpegHeader& opened, JpegScale scale,
+                  DecodeReport& report);
 
 }  // namespace tavistry

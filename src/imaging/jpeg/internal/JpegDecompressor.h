@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <optional>
 
 #include "JpegMessages.h"
+#include "JpegSourceManager.h"
 #include "LibjpegBoundary.h"
 #include "imaging/format/DecodeReport.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
@@ -37,11 +39,14 @@ class JpegDecompressor {
   // for reading from info().marker_list once the header is read. Call before
   // readHeader.
   void keepMarkers(int code);
-  // Reads the header of file, which must outlive the decompressor, and sets
-  // the budget. A file that is cut short reads as if it ended with an
-  // end-of-image marker. A progressive or multi-scan file whose coefficients
-  // exceed the budget fails in startDecompress (libjpeg's "backing store" error).
-  void readHeader(std::span<const std::uint8_t> file);
+  // Reads the header from the start of source, which must outlive the
+  // decompressor, and sets the budget; the pixels are then read from it in
+  // pieces as they are decoded. A file that is cut short reads as if it ended
+  // with an end-of-image marker. A progressive or multi-scan file whose
+  // coefficients exceed the budget fails in startDecompress (libjpeg's
+  // "backing store" error). A read of source that fails throws its own error
+  // from whichever call was reading.
+  void readHeader(const ByteSource& source);
   void calculateOutputDimensions();
   void startDecompress();
   // Decodes up to maxLines output rows into rows; returns how many it wrote.
@@ -56,7 +61,8 @@ class JpegDecompressor {
   jpeg_decompress_struct info_{};
   JpegErrorTrap trap_{};
   std::uint64_t budget_ = 0;
-  std::span<const std::uint8_t> file_;
+  const ByteSource* source_ = nullptr;
+  std::optional<JpegSourceManager> sourceManager_;
 };
 
 }  // namespace tavistry

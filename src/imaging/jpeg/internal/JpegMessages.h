@@ -17,11 +17,12 @@ namespace tavistry {
 enum class JpegStep { Header, Pixels };
 
 // The fault of the libjpeg failure caught in trap during step, for the JPEG
-// file whose decompression parameters are info: the kind, libjpeg's text as
-// the detail, what the file looks like when it is no JPEG, and the picture's
-// size when memory ran out.
+// file that starts with fileStart (FirstBytesOf) and whose decompression
+// parameters are info: the kind, libjpeg's text as the detail, what the file
+// looks like when it is no JPEG, and the picture's size when memory ran out.
 ImagingFault JpegFaultOf(const JpegErrorTrap& trap, JpegStep step,
-                         std::span<const std::uint8_t> file, const jpeg_decompress_struct& info);
+                         std::span<const std::uint8_t> fileStart,
+                         const jpeg_decompress_struct& info);
 
 // Adds the damaged-data warnings counted in trap to report.
 void ReportJpegWarnings(const JpegErrorTrap& trap, DecodeReport& report);

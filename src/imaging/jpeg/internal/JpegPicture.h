@@ -1,22 +1,23 @@
-// A JPEG picture: the whole file in memory with its parsed header, a decode
-// scale, and the pixels decoded at that scale once they are first needed.
+// A JPEG picture: its source with the header read from it, a decode scale,
+// and the pixels decoded at that scale once they are first needed.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "JpegDecoder.h"
 #include "imaging/format/EncodedPicture.h"
-#include "imaging/io/FileContents.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
 class JpegPicture final : public EncodedPicture {
  public:
-  // Takes the file's bytes and parses the header; a zero-byte file is kept
+  // Takes the source and reads the header from it; a zero-byte file is kept
   // as a 0 x 0 picture. Throws ImagingError "JPEG エラー #%d" for a header that
-  // libjpeg rejects.
-  explicit JpegPicture(FileBytes file);
+  // libjpeg rejects, and what the source's reads throw.
+  explicit JpegPicture(std::unique_ptr<ByteSource> source);
 
   // The size at the current scale, as stored, from the header alone. A
   // zero-byte file has no size at a reduced scale: asking throws libjpeg's
@@ -24,7 +25,7 @@ class JpegPicture final : public EncodedPicture {
   PictureSize storedSize() const override { return {width(), height()}; }
   // What the file's EXIF data records; the pixels are as stored.
   Orientation recordedOrientation() const noexcept override { return header_.orientation; }
-  std::uint64_t fileBytes() const noexcept override { return file_.size(); }
+  std::uint64_t fileBytes() const noexcept override { return source_->size(); }
 
   // The rows at the current scale: the kept pixels when there are any, else
   // straight from the decoder, keeping nothing. Throws what DecodeJpegRows
@@ -46,7 +47,7 @@ class JpegPicture final : public EncodedPicture {
   std::int32_t scaledSide(std::int32_t side) const;
   const Bitmap& pixels(DecodeReport& report);
 
-  FileBytes file_;
+  std::unique_ptr<ByteSource> source_;
   JpegHeader header_;
   JpegScale scale_ = JpegScale::Full;
   std::optional<Bitmap> decoded_;

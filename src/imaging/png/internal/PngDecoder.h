@@ -1,37 +1,41 @@
-// Decoding a PNG file's bytes through libpng, row by row or into a Bitmap,
+// Decoding a PNG file through libpng, row by row or into a Bitmap,
 // keeping the colour type's natural layout: gray and indexed pictures as
 // colour-table rows, colour pictures at 24 bits, with the file's transparency key.
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "PngChunkScan.h"
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
 #include "imaging/format/DecodeReport.h"
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry {
 
-// The chunk walk of ScanPngChunks, and the check that the image data could
-// fill the picture at all: everything about a file that is known before
-// anything is inflated. Throws ImagingError with the decoder's error texts.
-PngChunkScan ReadPngChunks(std::span<const std::uint8_t> file);
+// The whole chunk walk of ScanPngChunks, and the check that the image data
+// could fill the picture at all: everything about a file that is known before
+// anything is inflated. Throws ImagingError with the decoder's error texts,
+// and what the source's reads throw.
+PngChunkScan ReadPngChunks(const ByteSource& source);
 
-// Inflates the image data of scan (whose file must still be there) and hands
-// the rows, top to bottom, to sink: gray and indexed pictures as colour-table
-// rows (2-bit ones at 4 bits a pixel), colour pictures at 24 bits, high bytes
-// of 16-bit samples, alpha dropped, with the file's transparency key. An
+// Inflates the image data of scan, a whole walk of source, read from source a
+// piece at a time, and hands the rows, top to bottom, to sink: gray and
+// indexed pictures as colour-table rows (2-bit ones at 4 bits a pixel),
+// colour pictures at 24 bits, high bytes of 16-bit samples, alpha dropped,
+// with the file's transparency key. An
 // interlaced file is decoded whole first, within the decode budget. A file
 // that ends before its IEND chunk but after the last row's data decodes, with
 // a DataEndsEarly warning in report. Throws ImagingError "Read Image (PNG):
 // Read Error" for damaged data or data that ends before the last row
-// (DataEndsEarly), std::bad_alloc, and what sink throws.
-void DecodePngRows(const PngChunkScan& scan, RowSink& sink, DecodeReport& report);
+// (DataEndsEarly), std::bad_alloc, what the source's reads throw, and what
+// sink throws.
+void DecodePngRows(const ByteSource& source, const PngChunkScan& scan, RowSink& sink,
+                   DecodeReport& report);
 
 // The whole picture of scan into a Bitmap, as DecodePngRows reads it, with
 // its warnings to report. Throws what DecodePngRows throws, and
 // std::bad_alloc beyond the decode budget.
-Bitmap DecodePng(const PngChunkScan& scan, DecodeReport& report);
+Bitmap DecodePng(const ByteSource& source, const PngChunkScan& scan, DecodeReport& report);
 
 }  // namespace tavistry
