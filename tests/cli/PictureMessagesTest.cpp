@@ -37,6 +37,8 @@ TEST(PictureMessages, EveryKindReadsAsPlainEnglish) {
       {Fault(ImagingFailure::NoPixels, PictureFormat::Wmf),
        "a WMF file has no pixels to draw (supported: .jpg .jpeg .png .bmp)"},
       {OutOfMemoryFault(0, 0), "out of memory"},
+      {Fault(ImagingFailure::FileChanged, PictureFormat::Png, "its header said 9 x 7, now 19 x 7"),
+       "the file changed while it was being read (its header said 9 x 7, now 19 x 7)"},
       {Fault(ImagingFailure::EncoderFailure, PictureFormat::Png, "write error"),
        "cannot encode the sheet as PNG (write error)"},
       {Fault(ImagingFailure::Unspecified, PictureFormat::Unknown, "something odd"),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "imaging/jpeg/JpegWriter.h"
 #include "support/BmpFixtures.h"
 #include "support/PngFixtures.h"
@@ -112,6 +114,43 @@ TEST_F(SheetComposerTest, ReplacedFileIsScaledToThePlannedSize) {
   ASSERT_EQ(sheet.width(), 480);
   ASSERT_EQ(sheet.height(), 360);
   ExpectArea(sheet, 0, 0, 480, 360, kBlue);
+}
+
+// A record that holds its file's size (RecordSlot's, as tavistry-sheet takes
+// them) must find the same file when it is drawn: one cut short, or replaced
+// by a picture of another size, fails as a changed file and leaves its band
+// white; a picture of the same size in a file of the same size is drawn.
+TEST_F(SheetComposerTest, RecordedFileThatChangedBeforeDrawingFails) {
+  const std::vector<std::uint8_t> red = BmpFileOf(SolidBitmap(80, 60, kRed));
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;  // what the file holds when drawn
+    bool draws;
+  } changes[] = {
+      {"cut short",
+       {red.begin(), red.begin() + static_cast<std::ptrdiff_t>(red.size() / 2)},
+       false},
+      {"another size", BmpFileOf(SolidBitmap(60, 80, kBlue)), false},
+      {"another picture of that size", BmpFileOf(SolidBitmap(80, 60, kBlue)), true},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    const std::string path = folder_.file("picture.bmp");
+    WriteBytes(path, red);
+    const SlotRecord recorded = RecordSlot(path);
+    std::filesystem::rename(folder_.write("new.bmp", change.bytes), path);
+    const auto composed = ComposeSheet(std::vector{recorded}, 480, 20);
+    ASSERT_EQ(composed->sheet.width(), 80);
+    ASSERT_EQ(composed->sheet.height(), 60);
+    if (change.draws) {
+      EXPECT_TRUE(composed->failures.empty());
+      ExpectArea(composed->sheet, 0, 0, 80, 60, kBlue);
+    } else {
+      ASSERT_EQ(composed->failures.size(), 1u);
+      EXPECT_EQ(composed->failures[0].fault.kind, ImagingFailure::FileChanged);
+      ExpectArea(composed->sheet, 0, 0, 80, 60, kWhite);
+    }
+  }
 }
 
 TEST_F(SheetComposerTest, KeyColourStaysWhite) {

@@ -28,6 +28,8 @@ struct BmpLayout {
   std::optional<ChannelMasks> masks;  // bit fields; default masks otherwise
   std::vector<Rgb> colourTable;
   std::size_t pixelDataOffset = 0;
+
+  friend bool operator==(const BmpLayout&, const BmpLayout&) = default;
 };
 
 // Reads and checks the headers, masks and colour table at the start of

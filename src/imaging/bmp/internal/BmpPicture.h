@@ -22,13 +22,17 @@ class BmpPicture final : public EncodedPicture {
   PictureSize storedSize() const override { return {layout_.width, layout_.height}; }
   std::uint64_t fileBytes() const noexcept override { return source_->size(); }
 
-  // Hands the rows to sink (DecodeBmpRows).
+  // Hands the rows to sink (DecodeBmpRows). Throws ImagingError FileChanged
+  // when the headers, read again, no longer say what they said at open.
   void streamTo(RowSink& sink, DecodeReport& report) const override;
   // The whole picture, decoded now and not kept (DecodeBmp); within the
-  // decode budget.
+  // decode budget. Throws as streamTo does.
   void copyTo(Bitmap& destination, DecodeReport& report) override;
 
  private:
+  // Reads the headers again and requires them unchanged.
+  void requireSameLayout() const;
+
   std::unique_ptr<ByteSource> source_;
   BmpLayout layout_;
 };
