@@ -1,13 +1,15 @@
 // Fuzz target for a picture loaded by its file name's extension, the way a
 // slot loads it, or from memory by its first bytes, the way standard input is
-// (PictureInput.h: the input's first two bytes pick the extension and a small
-// size, the rest is the file). The picture goes the slot's way (size, JPEG
-// scale for the thumbnail box, copy), and is then decoded again twice: as the
-// slot's thumbnail (DecodeToSize into the box) and straight into the small
-// size (StretchPicture). Each must agree to the bit with the copy, stretched
-// where the thumbnail does not fit or to the small size, or fail alike; the
-// copy must have the size the picture reported before decoding. Other
-// failures must be ImagingError or std::bad_alloc.
+// (PictureInput.h: the input's first two bytes pick the extension, the pieces
+// the file is read in and a small size, the rest is the file). The picture
+// goes the slot's way (size, JPEG scale for the thumbnail box, copy), and is
+// then decoded again twice: as the slot's thumbnail (DecodeToSize into the
+// box) and straight into the small size (StretchPicture). Each must agree to
+// the bit with the copy, stretched where the thumbnail does not fit or to the
+// small size, or fail alike; the copy must have the size the picture reported
+// before decoding, and a file read in small pieces must give what one read
+// gives, warnings included. Other failures must be ImagingError or
+// std::bad_alloc.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -72,9 +74,11 @@ class ScratchFolder {
   std::string path_;
 };
 
-// What a picture is loaded from: the file at path, or bytes when path is empty.
+// What a picture is loaded from: the file at path, read in pieces of
+// pieceBytes, or bytes when path is empty.
 struct PictureSource {
   std::string path;
+  std::size_t pieceBytes = tavistry::kDefaultPieceBytes;
   std::span<const std::uint8_t> bytes;
 };
 
@@ -82,7 +86,7 @@ void Load(Picture& picture, const PictureSource& source) {
   if (source.path.empty()) {
     picture.loadFromMemory(source.bytes);
   } else {
-    picture.loadFromFile(source.path);
+    picture.loadFromFile(source.path, tavistry::OrientationUse::Upright, source.pieceBytes);
   }
 }
 
@@ -148,6 +152,34 @@ void CheckAgainstCopy(const Outcome& decoded, const Outcome& copy, bool stretch,
     Disagree("the decoded picture differs from the copy", width, height);
 }
 
+// A file read in small pieces must give what one read gives: the copy (or its
+// failure) and the warnings.
+void CheckAgainstOneRead(const PictureSource& source, tavistry::JpegScale scale,
+                         const Outcome& copy, const tavistry::DecodeReport& warnings) {
+  if (source.path.empty() || source.pieceBytes == tavistry::kDefaultPieceBytes)
+    return;
+  PictureSource whole = source;
+  whole.pieceBytes = tavistry::kDefaultPieceBytes;
+  Picture picture;
+  Load(picture, whole);
+  picture.setDecodeScale(scale);
+  const Outcome oneRead = OutcomeOf([&] {
+    Bitmap bitmap;
+    picture.copyTo(bitmap);
+    return bitmap;
+  });
+  const bool bothFailedAlike = std::holds_alternative<std::string>(copy) &&
+                               std::holds_alternative<std::string>(oneRead) &&
+                               std::get<std::string>(copy) == std::get<std::string>(oneRead);
+  const bool bothSame = std::holds_alternative<Bitmap>(copy) &&
+                        std::holds_alternative<Bitmap>(oneRead) &&
+                        SameBitmaps(std::get<Bitmap>(copy), std::get<Bitmap>(oneRead));
+  if (!(bothFailedAlike || bothSame) || picture.warnings().warnings() != warnings.warnings()) {
+    std::cerr << "read in pieces of " << source.pieceBytes << " bytes: not what one read gives\n";
+    std::abort();
+  }
+}
+
 void LoadAsSlot(const PictureSource& source, tavistry::fuzz::SmallSize small) {
   Picture picture;
   Load(picture, source);
@@ -165,6 +197,7 @@ void LoadAsSlot(const PictureSource& source, tavistry::fuzz::SmallSize small) {
     tavistry::fuzz::ReadEveryPixelByte(bitmap);
     return bitmap;
   });
+  CheckAgainstOneRead(source, picture.decodeScale(), copy, picture.warnings());
   // The slot's thumbnail: stretched when it does not fit the box, as decoded
   // when it does.
   std::int32_t fittedWidth = kThumbnailBox, fittedHeight = kThumbnailBox;
@@ -201,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source.bytes = file;
   } else {
     source.path = folder.write(extension, file.data(), file.size());
+    source.pieceBytes = tavistry::fuzz::PieceBytesOf(data[0]);
   }
   try {
     LoadAsSlot(source, tavistry::fuzz::SmallSizeOf(data[1]));

@@ -1,8 +1,8 @@
 // The picture fuzz target's input: the first byte picks the extension the
 // file is loaded under (every kind a picture reads, two in other letter cases,
-// and one kind it refuses) or kFromMemory, the second a small size the picture
-// is also stretched to, and the rest is the file. The seed writer makes its
-// inputs so.
+// and one kind it refuses) or kFromMemory, and the pieces a file is read in;
+// the second a small size the picture is also stretched to, and the rest is
+// the file. The seed writer makes its inputs so.
 #pragma once
 
 #include <array>
@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "imaging/io/ByteSource.h"
 
 namespace tavistry::fuzz {
 
@@ -35,6 +37,26 @@ constexpr std::optional<std::uint8_t> PictureExtensionByte(std::string_view exte
       return static_cast<std::uint8_t>(i);
   }
   return std::nullopt;
+}
+
+// The pieces a first byte has a file read in: for the first bytes below the
+// number of extensions (the seeds' own) the usual piece, which holds any
+// small file whole; above, n^3 bytes for the n-th run of extensions (1, 8, 27
+// ... 12167), so that reads end at every kind of place in a file.
+constexpr std::size_t PieceBytesOf(std::uint8_t first) {
+  const std::size_t run = first / kPictureExtensions.size();
+  return run == 0 ? kDefaultPieceBytes : run * run * run;
+}
+
+// The first byte that picks extension and the run of piece sizes run (0 for
+// the usual piece); none where no byte does.
+constexpr std::optional<std::uint8_t> PictureInputByte(std::string_view extension,
+                                                       std::size_t run) {
+  const std::optional<std::uint8_t> first = PictureExtensionByte(extension);
+  const std::size_t value = first.value_or(0) + run * kPictureExtensions.size();
+  if (!first || value > 0xFF)
+    return std::nullopt;
+  return static_cast<std::uint8_t>(value);
 }
 
 struct SmallSize {

@@ -30,7 +30,8 @@ using tavistry::test::NamedFile;
 
 // Each file behind the bytes that make the picture target load it under its
 // own name's extension and stretch it to one of the seeds' small sizes; the
-// JPEG, PNG and BMP files once more loaded from memory.
+// JPEG, PNG and BMP files once more loaded from memory, and once more read in
+// small pieces.
 std::vector<NamedFile> PictureSeedFiles() {
   std::vector<NamedFile> seeds;
   for (auto* files : {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles,
@@ -56,6 +57,20 @@ std::vector<NamedFile> PictureSeedFiles() {
       const std::uint8_t size =
           tavistry::fuzz::kSeedSizeBytes[seeds.size() % tavistry::fuzz::kSeedSizeBytes.size()];
       file.bytes.insert(file.bytes.begin(), {*first, size});
+      seeds.push_back(std::move(file));
+    }
+  }
+  // The JPEG, PNG and BMP files once more read in pieces of 8 bytes.
+  for (auto* files : {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles,
+                      tavistry::test::BmpSeedFiles}) {
+    for (NamedFile& file : files()) {
+      const std::string extension = std::filesystem::path(file.name).extension().string();
+      const std::uint8_t size =
+          tavistry::fuzz::kSeedSizeBytes[seeds.size() % tavistry::fuzz::kSeedSizeBytes.size()];
+      file.bytes.insert(
+          file.bytes.begin(),
+          {*tavistry::fuzz::PictureInputByte(std::string_view(extension).substr(1), 2), size});
+      file.name = "pieces-" + file.name;
       seeds.push_back(std::move(file));
     }
   }
