@@ -2,10 +2,12 @@
 // 40000 x 40000 picture never has to be held in memory: PNG through libpng
 // (its default filter choice and compression, as most tools write them) and
 // progressive JPEG through libjpeg.
-// Usage: tavistry-bench-picture KIND WIDTH HEIGHT OUTPUT [SEED [LEVEL]]
+// Usage: tavistry-bench-picture KIND WIDTH HEIGHT OUTPUT [SEED [LEVEL [GRAIN]]]
 //   KIND: png-rgb8, png-gray8, png-rgb16, png-black (8-bit RGB, every pixel 0),
 //         jpeg-progressive-444 (quality 92, no chroma subsampling)
-//   SEED picks the content (1), LEVEL the PNG compression level (zlib's default)
+//   SEED picks the content (1), LEVEL the PNG compression level (zlib's
+//   default), GRAIN the sensor grain's deviation in tenths of a level of 255
+//   (100)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +24,10 @@
 namespace {
 
 constexpr int kJpegQuality = 92;
+
+// The grain of a camera's sensor at ordinary light, in tenths of a level of
+// 255: a deviation of 10 levels, which leaves a PNG of it little to compress.
+constexpr int kSensorGrainTenths = 100;
 
 // A small deterministic generator (xorshift64*): the same seed gives the same
 // file on every machine, unlike the standard library's distributions.
@@ -55,8 +61,12 @@ class PhotoRows {
  public:
   static constexpr int kGridColumns = 16, kGridRows = 12, kShapes = 40;
 
-  PhotoRows(std::int32_t width, std::int32_t height, std::uint64_t seed)
-      : width_(width), height_(height), random_(seed), row_(3 * std::size_t(width)) {
+  PhotoRows(std::int32_t width, std::int32_t height, std::uint64_t seed, int grainTenths)
+      : width_(width),
+        height_(height),
+        grainTenths_(grainTenths),
+        random_(seed),
+        row_(3 * std::size_t(width)) {
     columnSteps_.reserve(std::size_t(width));
     for (std::int32_t x = 0; x < width; ++x)
       columnSteps_.push_back(StepAt(x, width, kGridColumns));
@@ -140,7 +150,8 @@ class PhotoRows {
   }
 
   // Four uniform bytes summed are close to normal (mean 510, deviation 148);
-  // scaled so that the deviation is 10 levels of 255. One draw serves two samples.
+  // scaled so that the deviation is grainTenths_ tenths of a level of 255. One
+  // draw serves two samples.
   void addGrain() {
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < row_.size(); ++i, bits >>= 32) {
@@ -148,12 +159,13 @@ class PhotoRows {
         bits = random_.next();
       const int sum = int(bits & 0xFF) + int(bits >> 8 & 0xFF) + int(bits >> 16 & 0xFF) +
                       int(bits >> 24 & 0xFF);
-      const int grain = (sum - 510) * 10 * 257 / 148;
+      const int grain = (sum - 510) * grainTenths_ * 257 / 1480;
       row_[i] = static_cast<std::uint16_t>(std::clamp(int(row_[i]) + grain, 0, 65535));
     }
   }
 
   std::int32_t width_, height_;
+  int grainTenths_;
   Random random_;
   std::uint16_t grid_[kGridColumns * kGridRows * 3];
   Shape shapes_[kShapes];
@@ -177,7 +189,7 @@ enum class PngKind { Rgb8, Gray8, Rgb16, Black };
 }
 
 void WritePng(std::FILE* file, PngKind kind, std::int32_t width, std::int32_t height,
-              std::uint64_t seed, int level) {
+              std::uint64_t seed, int level, int grain) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailPng, nullptr);
   png_infop info = png_create_info_struct(png);
   if (png == nullptr || info == nullptr)
@@ -192,7 +204,7 @@ void WritePng(std::FILE* file, PngKind kind, std::int32_t width, std::int32_t he
   png_write_info(png, info);
 
   std::vector<std::uint8_t> bytes(std::size_t(width) * channels * depth / 8, 0);
-  PhotoRows photo(width, height, seed);
+  PhotoRows photo(width, height, seed, grain);
   for (std::int32_t y = 0; y < height; ++y) {
     if (kind != PngKind::Black) {
       const std::vector<std::uint16_t>& rgb = photo.row(y);
@@ -238,7 +250,7 @@ void WriteProgressive444Jpeg(std::FILE* file, std::int32_t width, std::int32_t h
   jpeg_start_compress(&info, TRUE);
 
   std::vector<JSAMPLE> bytes(3 * std::size_t(width));
-  PhotoRows photo(width, height, seed);
+  PhotoRows photo(width, height, seed, kSensorGrainTenths);
   JSAMPROW rows[1] = {bytes.data()};
   while (info.next_scanline < info.image_height) {
     const std::vector<std::uint16_t>& rgb =
@@ -253,9 +265,9 @@ void WriteProgressive444Jpeg(std::FILE* file, std::int32_t width, std::int32_t h
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5 || argc > 7) {
+  if (argc < 5 || argc > 8) {
     std::fprintf(stderr,
-                 "usage: tavistry-bench-picture KIND WIDTH HEIGHT OUTPUT [SEED [LEVEL]]\n"
+                 "usage: tavistry-bench-picture KIND WIDTH HEIGHT OUTPUT [SEED [LEVEL [GRAIN]]]\n"
                  "  KIND: png-rgb8 png-gray8 png-rgb16 png-black jpeg-progressive-444\n");
     return 2;
   }
@@ -263,22 +275,25 @@ int main(int argc, char** argv) {
   const std::int32_t width = std::atoi(argv[2]), height = std::atoi(argv[3]);
   const std::uint64_t seed = argc >= 6 ? std::strtoull(argv[5], nullptr, 10) : 1;
   const int level = argc >= 7 ? std::atoi(argv[6]) : Z_DEFAULT_COMPRESSION;
+  const int grain = argc >= 8 ? std::atoi(argv[7]) : kSensorGrainTenths;
   if (width < 1 || height < 1)
     Fail("WIDTH and HEIGHT must be positive");
   if (level < Z_DEFAULT_COMPRESSION || level > Z_BEST_COMPRESSION)
     Fail("LEVEL must be 0 to 9");
+  if (grain < 0 || grain > 1000)
+    Fail("GRAIN must be 0 to 1000");
   std::FILE* file = std::fopen(argv[4], "wb");
   if (file == nullptr)
     Fail(std::string("cannot write ") + argv[4]);
 
   if (kind == "png-rgb8") {
-    WritePng(file, PngKind::Rgb8, width, height, seed, level);
+    WritePng(file, PngKind::Rgb8, width, height, seed, level, grain);
   } else if (kind == "png-gray8") {
-    WritePng(file, PngKind::Gray8, width, height, seed, level);
+    WritePng(file, PngKind::Gray8, width, height, seed, level, grain);
   } else if (kind == "png-rgb16") {
-    WritePng(file, PngKind::Rgb16, width, height, seed, level);
+    WritePng(file, PngKind::Rgb16, width, height, seed, level, grain);
   } else if (kind == "png-black") {
-    WritePng(file, PngKind::Black, width, height, seed, level);
+    WritePng(file, PngKind::Black, width, height, seed, level, grain);
   } else if (kind == "jpeg-progressive-444") {
     WriteProgressive444Jpeg(file, width, height, seed);
   } else {

@@ -24,10 +24,11 @@ declare -A bench_input_recipes=(
   # A phone's 12-megapixel photograph (run-orientation.sh tags it to be turned).
   [phone.jpg]="make-photo.py OUT 12 4032 3024 92"
   # Pictures far larger than a camera's.
-  [huge.png]="MakePicture.cpp png-rgb8 20000 20000 OUT 9"
-  # The same picture compressed as little as zlib compresses (level 1): a file
-  # of some 800 MB, for memory that must not grow with the file.
-  [huge-light.png]="MakePicture.cpp png-rgb8 20000 20000 OUT 9 1"
+  # A 20000 x 20000 photograph of fine grain (0.2 levels), some 130 MB; the
+  # same with a camera's grain (10 levels), which leaves zlib little to
+  # compress: some 815 MB, for memory that must not grow with the file.
+  [huge.png]="MakePicture.cpp png-rgb8 20000 20000 OUT 9 -1 2"
+  [huge-grainy.png]="MakePicture.cpp png-rgb8 20000 20000 OUT 9"
   [huge-gray.png]="MakePicture.cpp png-gray8 40000 40000 OUT 10"
   [black.png]="MakePicture.cpp png-black 30000 30000 OUT"
   [progressive.jpg]="MakePicture.cpp jpeg-progressive-444 17000 11336 OUT 11"

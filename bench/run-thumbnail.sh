@@ -8,7 +8,7 @@
 #  - a 6000 x 4000 photograph-like JPEG (quality 92, 4:2:0), also against
 #    libjpeg-turbo's own djpeg -scale 1/8 (target: at most 1.1 x djpeg);
 #  - a 6000 x 4000 RGB PNG, where the floor is a plain libpng decode of every
-#    row (target: at most 1.1 x the floor).
+#    row, streamed from the file (target: at most 1.05 x the floor).
 # Prints medians of wall time, processor time and peak memory, with ratios to
 # the floor.
 # Usage: TAVISTRY_BENCH_BUILD=build-bench bench/run-thumbnail.sh   (RUNS=n to change the count)

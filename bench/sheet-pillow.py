@@ -19,6 +19,9 @@ def fitted(width, height, box):
 
 
 def main():
+    # The benchmark's largest pictures are far beyond what Pillow's guard
+    # against decompression bombs lets through by default.
+    Image.MAX_IMAGE_PIXELS = None
     box, margin, quality = map(int, sys.argv[1:4])
     output, paths = sys.argv[4], sys.argv[5:]
     pictures = []

@@ -1,6 +1,6 @@
-// The chunk walk in front of libpng: signature, header checks with our own
-// texts, and the list of chunks that the pixel decoding needs, read frame by
-// frame with the payloads passed over.
+// The check in front of libpng: signature, header checks with our own texts,
+// the order of the chunks the pixel decoding needs and the amount of image
+// data, read frame by frame with the payloads passed over.
 #include "PngChunkScan.h"
 
 #include <algorithm>
@@ -18,8 +18,6 @@
 namespace tavistry {
 namespace {
 
-constexpr std::size_t kChunkFrameBytes = 8;  // length and type before the payload
-constexpr std::size_t kChunkCrcBytes = 4;
 constexpr std::uint32_t kHeaderPayloadBytes = 13;
 constexpr std::uint32_t kLargestDimension = std::numeric_limits<std::int32_t>::max();
 
@@ -108,9 +106,23 @@ void CheckHeader(const PngHeader& header) {
   }
 }
 
-// The palette only matters to indexed files (colour files may carry a suggested
-// one), and a tRNS chunk only to files without an alpha channel.
-bool KeptForPixels(std::uint32_t type, const PngHeader& header) {
+// A frame read straight from the file: the walk passes over the payloads, so
+// a piece read around each frame would read them all.
+class FrameReads {
+ public:
+  explicit FrameReads(const ByteSource& source) : source_(source) {}
+  std::span<const std::uint8_t> operator()(std::uint64_t offset) {
+    return std::span<const std::uint8_t>(frame_.data(), source_.readAt(offset, frame_));
+  }
+
+ private:
+  const ByteSource& source_;
+  std::array<std::uint8_t, PngChunkWalk::kFrameBytes> frame_{};
+};
+
+}  // namespace
+
+bool PngChunkKeptForPixels(std::uint32_t type, const PngHeader& header) {
   if (type == kPngIdat)
     return true;
   if (type == kPngPlte)
@@ -120,69 +132,43 @@ bool KeptForPixels(std::uint32_t type, const PngHeader& header) {
   return false;
 }
 
-// The length and type of the chunk whose frame starts at offset; nothing when
-// the data ends inside the frame.
-std::optional<std::array<std::uint32_t, 2>> FrameAt(const ByteSource& source,
-                                                    std::uint64_t offset) {
-  std::array<std::uint8_t, kChunkFrameBytes> frame{};
-  if (source.readAt(offset, frame) < frame.size())
-    return std::nullopt;
-  const ByteReader fields(frame, ByteOrder::BigEndian);
-  return std::array<std::uint32_t, 2>{fields.u32(0).value(), fields.u32(4).value()};
-}
-
-}  // namespace
-
 PngChunkScan ScanPngChunks(const ByteSource& source, PngScanExtent extent) {
   const std::vector<std::uint8_t> start = FirstBytesOf(source);
   if (FormatBySignature(start) != PictureFormat::Png)
     Fail(png_error_text::kNotPng, WrongStartFault(start, PictureFormat::Png));
-  const std::uint64_t fileBytes = source.size();
   PngChunkScan scan;
-  scan.fileBytes = fileBytes;
+  scan.fileBytes = source.size();
   bool haveHeader = false;
-  std::uint64_t offset = SignatureOf(PictureFormat::Png).size();
-  while (const auto frame = FrameAt(source, offset)) {
-    const auto [length, type] = *frame;
-    const std::uint64_t payloadStart = offset + kChunkFrameBytes;
-    // A chunk cut off by the end of the file keeps the bytes it has.
-    const std::uint64_t payloadBytes = std::min<std::uint64_t>(length, fileBytes - payloadStart);
-    const PngChunk chunk{type, payloadStart, payloadBytes};
-
-    if (type == kPngIend) {
-      scan.reachedEnd = true;
-      break;
-    }
-    if (type == kPngIhdr) {
+  PngChunkWalk walk(scan.fileBytes);
+  FrameReads frames(source);
+  while (const std::optional<PngChunk> chunk = walk.next(frames)) {
+    if (chunk->type == kPngIhdr) {
       if (haveHeader)
         FailHeader(png_error_text::kTwoHeaders, "two IHDR chunks");
-      if (payloadBytes < length && length == kHeaderPayloadBytes)
+      if (chunk->bytes < chunk->storedLength && chunk->storedLength == kHeaderPayloadBytes)
         Fail(png_error_text::kReadError, ImagingFailure::HeaderEndsEarly);
-      if (length != kHeaderPayloadBytes)
-        FailHeader(png_error_text::kReadError, Numbered("IHDR chunk of", length) + " bytes");
+      if (chunk->storedLength != kHeaderPayloadBytes) {
+        FailHeader(png_error_text::kReadError,
+                   Numbered("IHDR chunk of", chunk->storedLength) + " bytes");
+      }
       std::array<std::uint8_t, kHeaderPayloadBytes> payload{};
-      source.readAt(payloadStart, payload);
+      source.readAt(chunk->offset, payload);
       scan.header = ParseHeader(payload);
       CheckHeader(scan.header);
       haveHeader = true;
-    } else if (type == kPngPlte || type == kPngTrns || type == kPngIdat) {
+    } else if (chunk->type == kPngPlte || chunk->type == kPngTrns || chunk->type == kPngIdat) {
       if (!haveHeader)
         FailHeader(png_error_text::kReadError, "no IHDR chunk first");
-      if (KeptForPixels(type, scan.header))
-        scan.pixelChunks.push_back(chunk);
-      if (type == kPngIdat) {
-        scan.imageDataBytes += payloadBytes;
+      if (chunk->type == kPngIdat) {
+        scan.imageDataBytes += chunk->bytes;
         if (extent == PngScanExtent::Header)
           break;
       }
-    } else if (type == kPngExif && !scan.exif) {
-      scan.exif = chunk;
+    } else if (chunk->type == kPngExif && !scan.exif) {
+      scan.exif = *chunk;
     }
-    if (payloadBytes < length)
-      break;
-    offset = payloadStart + payloadBytes +
-             std::min<std::uint64_t>(kChunkCrcBytes, fileBytes - payloadStart - payloadBytes);
   }
+  scan.reachedEnd = walk.reachedEnd();
   if (!haveHeader || scan.imageDataBytes == 0) {
     if (!scan.reachedEnd)
       Fail(png_error_text::kReadError,

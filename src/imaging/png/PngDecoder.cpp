@@ -53,18 +53,19 @@ ImagingFailure DataFailure(const PngChunkScan& scan) {
 // --- The byte stream libpng reads: the chunks we kept, re-framed ---------------
 
 // Hands libpng the signature, the header (with method 1 turned into 0, which
-// libpng knows), the kept chunks and a closing IEND. Checksums are written as
-// zeros because libpng is told not to verify them. The kept chunks' payloads
-// are read from the file a piece at a time as libpng asks for them.
+// libpng knows), the chunks that shape the pixels and a closing IEND.
+// Checksums are written as zeros because libpng is told not to verify them.
+// The chunks are found as libpng reads on, by the same walk that checked them,
+// and their payloads read from the file a piece at a time: nothing of the
+// file is held beyond one piece, however many chunks it has.
 class PngFeed {
  public:
-  PngFeed(const ByteSource& source, const PngChunkScan& scan) : reader_(source) {
-    frames_.reserve(scan.pixelChunks.size() + 2);
-    Append(SignatureOf(PictureFormat::Png));
-    AppendChunk(kPngIhdr, HeaderPayload(scan.header));
-    for (const PngChunk& chunk : scan.pixelChunks)
-      AppendChunk(chunk.type, {}, chunk);
-    AppendChunk(kPngIend, {});
+  PngFeed(const ByteSource& source, const PngChunkScan& scan)
+      : header_(scan.header), walk_(scan.fileBytes), reader_(source) {
+    queue(SignatureOf(PictureFormat::Png));
+    queueFrame(kPngIhdr, headerPayload_.size());
+    queue(HeaderPayload(scan.header));
+    queue(kZeroCrc);
   }
 
   // Copies the next `length` bytes; false when the stream has fewer left or a
@@ -85,9 +86,8 @@ class PngFeed {
 
  private:
   static constexpr std::array<std::uint8_t, 4> kZeroCrc{};
-  using Frame = std::array<std::uint8_t, 8>;
 
-  // A run of the stream: bytes of ours in memory, or a payload in the file.
+  // A run of the stream: bytes of ours, or a payload in the file.
   struct Segment {
     std::span<const std::uint8_t> ours;
     std::uint64_t fileOffset = 0;
@@ -98,15 +98,15 @@ class PngFeed {
 
   bool copy(std::uint8_t* out, std::size_t length) {
     while (length > 0) {
-      if (segment_ == segments_.size())
+      if (next_ == count_ && !queueNextChunk())
         return false;
-      const Segment& current = segments_[segment_];
-      const std::size_t count = copyFrom(current, out, length);
-      out += count;
-      length -= count;
-      offsetInSegment_ += count;
+      const Segment& current = segments_[next_];
+      const std::size_t copied = copyFrom(current, out, length);
+      out += copied;
+      length -= copied;
+      offsetInSegment_ += copied;
       if (offsetInSegment_ == current.size()) {
-        ++segment_;
+        ++next_;
         offsetInSegment_ = 0;
       }
     }
@@ -122,7 +122,7 @@ class PngFeed {
       bytes = segment.ours.subspan(offsetInSegment_);
     } else {
       bytes = reader_.from(segment.fileOffset + offsetInSegment_);
-      if (bytes.empty())  // the file ends before the scan said it would
+      if (bytes.empty())  // the walk keeps to the file's size
         throw AssertionFailure();
     }
     const auto count = static_cast<std::size_t>(
@@ -130,6 +130,40 @@ class PngFeed {
     std::memcpy(out, bytes.data(), count);
     return count;
   }
+
+  // Walks on to the next chunk that shapes the pixels and queues it: its
+  // frame, its payload from the file, a checksum; after the last one, IEND.
+  // False once IEND has been queued and read.
+  bool queueNextChunk() {
+    next_ = count_ = 0;
+    if (ended_)
+      return false;
+    const auto readFrame = [this](std::uint64_t offset) {
+      return reader_.bytes(offset, PngChunkWalk::kFrameBytes);
+    };
+    while (const std::optional<PngChunk> chunk = walk_.next(readFrame)) {
+      if (!PngChunkKeptForPixels(chunk->type, header_))
+        continue;
+      queueFrame(chunk->type, chunk->bytes);
+      if (chunk->bytes > 0)
+        segments_[count_++] = {{}, chunk->offset, chunk->bytes};
+      queue(kZeroCrc);
+      return true;
+    }
+    ended_ = true;
+    queueFrame(kPngIend, 0);
+    queue(kZeroCrc);
+    return true;
+  }
+
+  void queueFrame(std::uint32_t type, std::uint64_t payloadBytes) {
+    std::array<std::uint8_t, 8>& frame = frames_[count_];
+    StoreU32(frame.data(), static_cast<std::uint32_t>(payloadBytes), ByteOrder::BigEndian);
+    StoreU32(frame.data() + 4, type, ByteOrder::BigEndian);
+    queue(frame);
+  }
+
+  void queue(std::span<const std::uint8_t> bytes) { segments_[count_++] = {bytes}; }
 
   std::span<const std::uint8_t> HeaderPayload(const PngHeader& header) {
     auto& bytes = headerPayload_;
@@ -143,33 +177,20 @@ class PngFeed {
     return bytes;
   }
 
-  // A chunk whose payload is ours, or, when inFile is given, lies in the file.
-  void AppendChunk(std::uint32_t type, std::span<const std::uint8_t> payload,
-                   std::optional<PngChunk> inFile = std::nullopt) {
-    Frame& frame = frames_.emplace_back();
-    const std::uint64_t payloadBytes = inFile ? inFile->bytes : payload.size();
-    StoreU32(frame.data(), static_cast<std::uint32_t>(payloadBytes), ByteOrder::BigEndian);
-    StoreU32(frame.data() + 4, type, ByteOrder::BigEndian);
-    Append(frame);
-    if (inFile && inFile->bytes > 0) {
-      segments_.push_back({{}, inFile->offset, inFile->bytes});
-    } else {
-      Append(payload);
-    }
-    Append(kZeroCrc);
-  }
+  // At most four runs are queued at a time: the signature and the header's
+  // frame, payload and checksum; later a chunk's frame, payload and checksum.
+  static constexpr std::size_t kQueued = 4;
 
-  void Append(std::span<const std::uint8_t> bytes) {
-    if (!bytes.empty())
-      segments_.push_back({bytes});
-  }
-
+  PngHeader header_;
+  PngChunkWalk walk_;
   PieceReader reader_;
   std::array<std::uint8_t, 13> headerPayload_{};
-  std::vector<Frame> frames_;  // reserved up front: segments point into it
-  std::vector<Segment> segments_;
-  std::size_t segment_ = 0;
+  std::array<std::array<std::uint8_t, 8>, kQueued> frames_{};  // frames_[i] backs segments_[i]
+  std::array<Segment, kQueued> segments_{};
+  std::size_t count_ = 0;  // how many runs are queued
+  std::size_t next_ = 0;   // the run being read
   std::size_t offsetInSegment_ = 0;
+  bool ended_ = false;
   std::exception_ptr readFailure_;
 };
 
