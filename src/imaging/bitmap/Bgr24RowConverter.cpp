@@ -22,6 +22,8 @@ Bgr24RowConverter::Bgr24RowConverter(PixelFormat format, const std::vector<Rgb>&
   if (IsIndexed(format)) {
     std::copy_n(colourTable.begin(), std::min(colourTable.size(), palette_.size()),
                 palette_.begin());
+    for (std::size_t i = 0; i < palette_.size(); ++i)
+      StoreBgr(reinterpret_cast<std::uint8_t*>(&packedBgr_[i]), palette_[i]);
   }
 }
 
@@ -30,6 +32,13 @@ void Bgr24RowConverter::convert(const std::uint8_t* source, std::uint8_t* destin
   const auto count = static_cast<std::size_t>(width);
   if (format_ == PixelFormat::Bgr24) {
     std::memcpy(destination, source, 3 * count);
+  } else if (format_ == PixelFormat::Indexed8 && count > 0) {
+    // A byte per pixel (gray pictures of any size come this way): each
+    // pixel's three bytes go in one four-byte store, the fourth overwritten by
+    // the next pixel, and the last pixel in three.
+    for (std::size_t x = 0; x + 1 < count; ++x)
+      std::memcpy(destination + 3 * x, &packedBgr_[source[x]], 4);
+    StoreBgr(destination + 3 * (count - 1), palette_[source[count - 1]]);
   } else if (IsIndexed(format_)) {
     for (std::int32_t x = 0; x < width; ++x) {
       StoreBgr(destination + 3 * static_cast<std::size_t>(x),

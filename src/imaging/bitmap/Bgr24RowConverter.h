@@ -25,6 +25,7 @@ class Bgr24RowConverter {
  private:
   PixelFormat format_;
   std::array<Rgb, 256> palette_{};
+  std::array<std::uint32_t, 256> packedBgr_{};  // palette_ as blue, green, red and a zero
   pixel_bits::ChannelReader red_, green_, blue_;
 };
 
