@@ -72,7 +72,8 @@ TEST_P(BitmapConversion, ColoursOfTheWorkingForm) {
   Bitmap bitmap(static_cast<std::int32_t>(c.expected.size()), 1, c.format, Bitmap::Fill::Zero);
   std::copy(c.rowBytes.begin(), c.rowBytes.end(), bitmap.row(0));
   bitmap.setColourTable(c.table);
-  if (c.masks != ChannelMasks{}) bitmap.setChannelMasks(c.masks);
+  if (c.masks != ChannelMasks{})
+    bitmap.setChannelMasks(c.masks);
   bitmap.setTransparent(true);
   bitmap.setTransparentColour({9, 9, 9});
 
@@ -93,22 +94,52 @@ const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 INSTANTIATE_TEST_SUITE_P(
     AllFormats, BitmapConversion,
     testing::Values(
-        ConversionCase{"indexed1_high_bit_first", PixelFormat::Indexed1, {0b10100000}, {kBlack, kWhite}, {},
+        ConversionCase{"indexed1_high_bit_first",
+                       PixelFormat::Indexed1,
+                       {0b10100000},
+                       {kBlack, kWhite},
+                       {},
                        {kWhite, kBlack, kWhite, kBlack}},
-        ConversionCase{"indexed4_high_nibble_first", PixelFormat::Indexed4, {0x21, 0x05}, {kBlack, kRed, kGreen},
-                       {}, {kGreen, kRed, kBlack, kBlack /* index past the table */}},
-        ConversionCase{"indexed8", PixelFormat::Indexed8, {2, 0}, {kRed, kGreen, kBlue}, {}, {kBlue, kRed}},
-        ConversionCase{"indexed8_one_pixel", PixelFormat::Indexed8, {1}, {kRed, kGreen}, {}, {kGreen}},
-        ConversionCase{"indexed8_index_past_the_table", PixelFormat::Indexed8, {0, 7, 1, 0},
-                       {kRed, kGreen}, {}, {kRed, kBlack, kGreen, kRed}},
-        ConversionCase{"masked16_default_555", PixelFormat::Masked16, {0x00, 0x7C, 0xFF, 0x7F, 0x21, 0x04},
-                       {}, {}, {kRed, kWhite, {8, 8, 8}}},
-        ConversionCase{"masked16_565", PixelFormat::Masked16, {0xE0, 0x07, 0x1F, 0x00}, {},
-                       {0xF800, 0x07E0, 0x001F}, {kGreen, kBlue}},
-        ConversionCase{"masked32_default_888", PixelFormat::Masked32, {0x03, 0x02, 0x01, 0xAA}, {}, {},
+        ConversionCase{"indexed4_high_nibble_first",
+                       PixelFormat::Indexed4,
+                       {0x21, 0x05},
+                       {kBlack, kRed, kGreen},
+                       {},
+                       {kGreen, kRed, kBlack, kBlack /* index past the table */}},
+        ConversionCase{
+            "indexed8", PixelFormat::Indexed8, {2, 0}, {kRed, kGreen, kBlue}, {}, {kBlue, kRed}},
+        ConversionCase{
+            "indexed8_one_pixel", PixelFormat::Indexed8, {1}, {kRed, kGreen}, {}, {kGreen}},
+        ConversionCase{"indexed8_index_past_the_table",
+                       PixelFormat::Indexed8,
+                       {0, 7, 1, 0},
+                       {kRed, kGreen},
+                       {},
+                       {kRed, kBlack, kGreen, kRed}},
+        ConversionCase{"masked16_default_555",
+                       PixelFormat::Masked16,
+                       {0x00, 0x7C, 0xFF, 0x7F, 0x21, 0x04},
+                       {},
+                       {},
+                       {kRed, kWhite, {8, 8, 8}}},
+        ConversionCase{"masked16_565",
+                       PixelFormat::Masked16,
+                       {0xE0, 0x07, 0x1F, 0x00},
+                       {},
+                       {0xF800, 0x07E0, 0x001F},
+                       {kGreen, kBlue}},
+        ConversionCase{"masked32_default_888",
+                       PixelFormat::Masked32,
+                       {0x03, 0x02, 0x01, 0xAA},
+                       {},
+                       {},
                        {{1, 2, 3}}},
-        ConversionCase{"masked32_10bit_channels", PixelFormat::Masked32, {0xFF, 0xFF, 0xFF, 0x3F}, {},
-                       {0x3FF00000, 0x000FFC00, 0x000003FF}, {kWhite}},
+        ConversionCase{"masked32_10bit_channels",
+                       PixelFormat::Masked32,
+                       {0xFF, 0xFF, 0xFF, 0x3F},
+                       {},
+                       {0x3FF00000, 0x000FFC00, 0x000003FF},
+                       {kWhite}},
         ConversionCase{"bgr24", PixelFormat::Bgr24, {3, 2, 1}, {}, {}, {{1, 2, 3}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
