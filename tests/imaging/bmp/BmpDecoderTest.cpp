@@ -10,8 +10,10 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/bmp/BmpFormat.h"
+#include "imaging/io/FileSource.h"
 #include "imaging/io/MemorySource.h"
 #include "support/BmpFixtures.h"
+#include "support/TemporaryFolder.h"
 
 namespace tavistry {
 namespace {
@@ -195,18 +197,53 @@ TEST(BmpDecoder, ShortColourTableLeavesHigherIndicesBlack) {
   EXPECT_EQ(bitmap.colourAt(1, 0), kBlack);
 }
 
-TEST(BmpDecoder, PixelOffsetOfTheFileHeaderIsFollowed) {
-  BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, 24, 0, false, 3, 2);
-  recipe.gapBeforePixels = 6;
-  const Bitmap bitmap = DecodeBmp(test::WriteBmp(recipe));
-  EXPECT_EQ(bitmap.colourAt(2, 1), (Rgb{static_cast<std::uint8_t>(recipe.pixels[5] >> 16),
-                                        static_cast<std::uint8_t>(recipe.pixels[5] >> 8),
-                                        static_cast<std::uint8_t>(recipe.pixels[5])}));
-  // An offset pointing back into the headers is taken to mean "right after them".
-  recipe.gapBeforePixels = 0;
-  auto file = test::WriteBmp(recipe);
-  file[test::kBmpPixelOffsetField] = 0;
-  EXPECT_EQ(DecodeBmp(file).colourAt(2, 1), bitmap.colourAt(2, 1));
+// Wherever the file header says the pixels start, read from a file in pieces
+// of a byte and of a row: after a gap; inside the headers or the colour table,
+// which is taken to mean right after them; at or past the file's end, which
+// leaves the picture colour-table entry 0 and says the data ended early.
+TEST(BmpDecoder, PixelDataIsReadWhereTheFileHeaderSaysItStarts) {
+  BmpRecipe recipe = Recipe(BmpHeaderKind::Info40, 8, 0, false, 3, 2);
+  recipe.palette[0] = {1, 2, 3};
+  const std::vector<std::uint8_t> plain = test::WriteBmp(recipe);
+  const Bitmap expected = DecodeBmp(plain);
+  BmpRecipe gapped = recipe;
+  gapped.gapBeforePixels = 6;
+  const auto withOffset = [&plain](std::uint32_t offset) {
+    std::vector<std::uint8_t> file = plain;
+    for (int i = 0; i < 4; ++i)
+      file[test::kBmpPixelOffsetField + i] = static_cast<std::uint8_t>(offset >> (8 * i));
+    return file;
+  };
+  const std::uint32_t tableStart = 14 + 40;
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    bool read;  // the pixels are read; otherwise all entry 0 and DataEndsEarly
+  } cases[] = {
+      {"after a gap", test::WriteBmp(gapped), true},
+      {"at the start of the file", withOffset(0), true},
+      {"inside the colour table", withOffset(tableStart + 8), true},
+      {"at the end of the file", withOffset(static_cast<std::uint32_t>(plain.size())), false},
+      {"past the end of the file", withOffset(0xFFFFFFF0u), false},
+  };
+  const test::TemporaryFolder folder;
+  for (const auto& c : cases) {
+    const std::string path = folder.write("picture.bmp", c.file);
+    for (const std::size_t pieceBytes : {std::size_t{1}, std::size_t{4}}) {  // 4: one row
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(pieceBytes));
+      DecodeReport report;
+      Bitmap bitmap;
+      OpenBmpPicture(OpenFileSource(path, pieceBytes))->copyTo(bitmap, report);
+      ASSERT_EQ(bitmap.width(), 3);
+      ASSERT_EQ(bitmap.height(), 2);
+      for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+          EXPECT_EQ(bitmap.colourAt(x, y), c.read ? expected.colourAt(x, y) : recipe.palette[0]);
+        }
+      }
+      EXPECT_EQ(report.empty(), c.read);
+    }
+  }
 }
 
 TEST(BmpDecoder, ZeroByteFileIsAnEmptyPicture) {
