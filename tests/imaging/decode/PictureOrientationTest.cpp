@@ -138,6 +138,20 @@ TEST(PictureOrientation, PngWithExifInEveryLayout) {
   }
 }
 
+// Opening a picture reads its chunks only as far as the image data, so an
+// eXIf chunk after it is not read: the picture stays as stored.
+TEST(PictureOrientation, PngExifAfterTheImageDataIsNotRead) {
+  const test::TemporaryFolder folder;
+  const std::vector<std::uint8_t> png = test::WritePng(PatternPng(2, 8));
+  Picture picture;
+  picture.loadFromFile(folder.write(
+      "late.png", test::WithChunkBefore(png, "IEND", "eXIf", CameraExif(6, ByteOrder::Intel))));
+  Picture stored;
+  stored.loadFromFile(folder.write("plain.png", png));
+  EXPECT_EQ(picture.width(), stored.width());
+  EXPECT_EQ(picture.height(), stored.height());
+}
+
 // An XMP segment before the EXIF one does not hide it.
 TEST(PictureOrientation, TheExifSegmentIsFoundBehindOtherApp1Segments) {
   const test::TemporaryFolder folder;
