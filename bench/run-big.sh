@@ -80,5 +80,7 @@ for name in "${names[@]}"; do
   runs=1
   [[ $name == huge*.png ]] && runs=${RUNS:-3}
   side_by_side "$work" "$runs" floor tavistry floor vips_thumbnail vipsthumbnail imagemagick pillow
-  [[ $name == huge*.png ]] && print_targets
+  if [[ $name == huge*.png ]]; then
+    print_targets
+  fi
 done
