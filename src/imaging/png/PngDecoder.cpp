@@ -18,6 +18,7 @@
 #include "LibpngBoundary.h"
 #include "PngChunkScan.h"
 #include "PngErrorTexts.h"
+#include "RgbToBgr.h"
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/format/DecodeBudget.h"
@@ -278,8 +279,8 @@ void SetUpTransforms(png_structp png, int colourType, int bitDepth) {
     png_set_strip_16(png);  // keeps the high byte
   if ((colourType & PNG_COLOR_MASK_ALPHA) != 0)
     png_set_strip_alpha(png);
-  if (colourType == kRgb || colourType == kRgbAlpha)
-    png_set_bgr(png);
+  // Colour rows come red first and are turned to blue first here
+  // (RgbToBgr), faster than libpng would turn them.
   png_set_interlace_handling(png);
 }
 
@@ -453,10 +454,8 @@ class PngRowReader {
     const auto rowCount = static_cast<png_uint_32>(count);
     if (!CallLibpng(png, [png, rows, rowCount] { png_read_rows(png, rows, nullptr, rowCount); }))
       failIn(pixelFailure_);
-    if (traits_.bitDepth == 2) {
-      for (std::size_t i = 0; i < count; ++i)
-        Widen2BitRowTo4Bits(rows[i], format_.width);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+      toOurLayout(rows[i]);
   }
 
   // Reads the whole picture into a new bitmap: the only way for interlaced
@@ -476,14 +475,22 @@ class PngRowReader {
     png_structp png = reader_.png();
     if (!CallLibpng(png, [png, &rows] { png_read_image(png, rows.data()); }))
       failIn(pixelFailure_);
-    if (traits_.bitDepth == 2) {
-      for (std::int32_t y = 0; y < bitmap.height(); ++y)
-        Widen2BitRowTo4Bits(bitmap.row(y), bitmap.width());
-    }
+    for (std::int32_t y = 0; y < bitmap.height(); ++y)
+      toOurLayout(bitmap.row(y));
     return bitmap;
   }
 
  private:
+  // A row as libpng gives it, in the layout of format_: colour pixels blue
+  // first, 2-bit samples at 4 bits.
+  void toOurLayout(std::uint8_t* row) const {
+    if (format_.pixelFormat == PixelFormat::Bgr24) {
+      RgbToBgr(row, format_.width);
+    } else if (traits_.bitDepth == 2) {
+      Widen2BitRowTo4Bits(row, format_.width);
+    }
+  }
+
   // Fails with the failed read of the file, else with libpng's message as the
   // detail.
   [[noreturn]] void failIn(ImagingFailure kind) const {
