@@ -1,4 +1,4 @@
-// The five-pixels-a-step swap of red and blue against swapping each pixel on
+// The sixteen-pixels-a-step swap of red and blue against swapping each pixel on
 // its own, for rows of every width around its steps, and the bytes after the
 // row left alone.
 #include "RgbToBgr.h"
@@ -12,7 +12,7 @@ namespace tavistry {
 namespace {
 
 TEST(RgbToBgr, SwapsRedAndBlueOfEveryPixelAndNothingElse) {
-  for (std::int32_t width = 0; width <= 40; ++width) {
+  for (std::int32_t width = 0; width <= 70; ++width) {
     std::vector<std::uint8_t> row(3 * static_cast<std::size_t>(width) + 16);
     for (std::size_t i = 0; i < row.size(); ++i)
       row[i] = static_cast<std::uint8_t>(i * 7 + 1);

@@ -1,5 +1,5 @@
 // libpng's rows of red, green and blue turned, in place, into the blue, green
-// and red every 24-bit row here holds: five pixels a step where SSE2 is there,
+// and red every 24-bit row here holds: sixteen pixels a step where SSE2 is there,
 // a fraction of what libpng's own byte-by-byte swap costs.
 #pragma once
 
