@@ -117,6 +117,14 @@ std::int32_t Picture::height() const {
   return content_ ? content_->size().height : 0;
 }
 
+ColourDescription Picture::colourDescription() const {
+  return content_ ? content_->encoded().colourDescription() : ColourDescription();
+}
+
+PictureColours Picture::colours() const noexcept {
+  return content_ ? content_->encoded().colours() : PictureColours::Rgb;
+}
+
 bool Picture::isJpeg() const noexcept {
   return content_ && content_->format() == PictureFormat::Jpeg;
 }

@@ -16,6 +16,7 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
+#include "imaging/colour/ColourDescription.h"
 #include "imaging/format/DecodeReport.h"
 #include "imaging/format/JpegScale.h"
 #include "imaging/io/ByteSource.h"
@@ -59,6 +60,11 @@ class Picture {
 
   // The size of the loaded file when it was opened; 0 when nothing is loaded.
   std::uint64_t fileBytes() const noexcept;
+
+  // How the file says its colours are meant, and whether its pixels are gray
+  // or colour (EncodedPicture); nothing and Rgb when nothing is loaded.
+  ColourDescription colourDescription() const;
+  PictureColours colours() const noexcept;
 
   bool isJpeg() const noexcept;
   JpegScale decodeScale() const noexcept;

@@ -8,6 +8,7 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
+#include "imaging/colour/ColourDescription.h"
 #include "imaging/format/DecodeReport.h"
 #include "imaging/format/JpegScale.h"
 #include "imaging/format/PictureSize.h"
@@ -29,6 +30,16 @@ class EncodedPicture {
 
   // What the file's EXIF data records; Upright for formats that carry none.
   virtual Orientation recordedOrientation() const noexcept { return Orientation::Upright; }
+
+  // How the file says its colours are meant (an embedded ICC profile, an nclx
+  // description), read with the header; nothing where the format or the file
+  // says nothing. The pixels still come out as stored: the conversion to sRGB
+  // is applied to the fitted picture.
+  virtual ColourDescription colourDescription() const { return {}; }
+
+  // Whether the stored pixels are gray or colour, which is what a colour
+  // description has to fit.
+  virtual PictureColours colours() const noexcept { return PictureColours::Rgb; }
 
   // The file's size, which the decode budget is judged by.
   virtual std::uint64_t fileBytes() const noexcept = 0;
