@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "sheet/SheetComposer.h"
 #include "ui/EnterClicksButton.h"
 #include "ui/ErrorTexts.h"
+#include "ui/FocusReturn.h"
 #include "ui/Glyphs.h"
 #include "ui/LocalSizeCaption.h"
 #include "ui/ProgramIcon.h"
@@ -23,6 +25,7 @@
 #include "ui/ScreenPlacement.h"
 #include "ui/ScreenThumbnail.h"
 #include "ui/ShowForm.h"
+#include "ui/WaitCursor.h"
 #include "ui/WindowFont.h"
 #include "ui_MainFrm.h"
 
@@ -165,6 +168,7 @@ QFrame* TQuillMain::slotPanel(int slot) const {
 
 void TQuillMain::LoadSlotPicture(int slot, const QString& path) {
   try {
+    const WaitCursor waiting;
     QLabel* image = slotImage(slot);
     // The thumbnail box is the image view's client area, read at every load.
     ScreenThumbnail loaded =
@@ -182,6 +186,20 @@ void TQuillMain::LoadSlotPicture(int slot, const QString& path) {
       // Only a slot number out of range gets here; there is nothing to empty.
     }
   }
+}
+
+void TQuillMain::LoadIntoEmptySlots(const QStringList& paths) {
+  // The slots are chosen before anything loads: a name that fails keeps the
+  // slot it was given, empty, as a failed load always does.
+  std::array<int, kSlotCount> emptySlots{};
+  qsizetype emptyCount = 0;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    if (slots_[static_cast<std::size_t>(slot - 1)].path.empty())
+      emptySlots[static_cast<std::size_t>(emptyCount++)] = slot;
+  }
+  const qsizetype count = std::min(emptyCount, paths.size());
+  for (qsizetype i = 0; i < count; ++i)
+    LoadSlotPicture(emptySlots[static_cast<std::size_t>(i)], paths[i]);
 }
 
 void TQuillMain::ClearSlot(int slot) {
@@ -237,12 +255,18 @@ int TQuillMain::runPreview(std::span<const std::uint8_t> jpeg) {
   const std::unique_ptr<TShowFrm, DeleteLater> preview(new TShowFrm());
   preview->setWindowTitle(LocalSizeCaption(jpeg.size()));
   preview->showJpeg(jpeg);
-  return preview->exec();
+  const int result = preview->exec();
+  // The preview is a window of its own; the main window takes the keyboard back.
+  ReturnFocusTo(*this);
+  return result;
 }
 
 void TQuillMain::CreateBtnClick() {
   runHandler([this] {
-    const std::optional<std::vector<std::uint8_t>> jpeg = encodeSheet();
+    const std::optional<std::vector<std::uint8_t>> jpeg = [this] {
+      const WaitCursor waiting;
+      return encodeSheet();
+    }();
     if (!jpeg)
       return;
     // The bytes measured for the caption and shown are the bytes saved.

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "ui/FocusReturn.h"
 #include "ui/PictureFileDialog.h"
 #include "ui/PictureFileDialogs.h"
 
@@ -29,16 +30,22 @@ PictureFileDialog& QtDialogProvider::saveDialog() {
 }
 
 std::optional<QString> QtDialogProvider::openPicture() {
-  return openDialog().run();
+  std::optional<QString> chosen = openDialog().run();
+  ReturnFocusTo(*window_);
+  return chosen;
 }
 
 std::optional<QString> QtDialogProvider::savePicture() {
-  return saveDialog().run();
+  // The overwrite question closes just before the dialog itself does.
+  std::optional<QString> chosen = saveDialog().run();
+  ReturnFocusTo(*window_);
+  return chosen;
 }
 
 void QtDialogProvider::showError(const QString& text) {
   // The error box carries the application's title, as the desktop's own boxes do.
   QMessageBox::critical(window_, QGuiApplication::applicationDisplayName(), text);
+  ReturnFocusTo(*window_);
 }
 
 }  // namespace tavistry
