@@ -18,6 +18,10 @@ constexpr int kMarginDivisor = 16;
 // The sheet's width as a share of the side: a portrait sheet, as the stacked
 // result is.
 constexpr double kSheetWidthShare = 0.75;
+// The sheet's edge, one pixel at every size, so the sheet stands out on white.
+constexpr int kEdge = 1;
+// From this side on the pictures have a white rim inside the edge.
+constexpr int kFramedSide = 24;
 // From this side on a picture is large enough to show a cloud.
 constexpr int kCloudSide = 32;
 
@@ -75,20 +79,22 @@ QPixmap ProgramIconPixmap(int side) {
   QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   const int margin = std::max(1, side / kMarginDivisor);
-  // Whole pixels: two pictures and three margins fill the sheet's height, the
-  // sheet stands centred in the square.
-  const int pictureHeight = (side - 3 * margin) / 2;
-  const int sheetHeight = 2 * pictureHeight + 3 * margin;
+  // Below kFramedSide a white rim inside the edge would cost the pictures a
+  // third of their height; the edge frames them alone there.
+  const int rim = side < kFramedSide ? 0 : margin;
+  // Whole pixels: the edge, the rim, two pictures and the margin between
+  // them fill the sheet's height; the sheet stands centred in the square.
+  const int pictureHeight = (side - 2 * kEdge - 2 * rim - margin) / 2;
+  const int sheetHeight = 2 * kEdge + 2 * rim + margin + 2 * pictureHeight;
   const int sheetWidth = static_cast<int>(side * kSheetWidthShare + 0.5);
   const QRect sheet((side - sheetWidth) / 2, (side - sheetHeight) / 2, sheetWidth, sheetHeight);
-  const int pictureWidth = sheetWidth - 2 * margin;
-  const QRect upper(sheet.left() + margin, sheet.top() + margin, pictureWidth, pictureHeight);
+  const int inset = kEdge + rim;
+  const QRect upper(sheet.left() + inset, sheet.top() + inset, sheetWidth - 2 * inset,
+                    pictureHeight);
   const QRect lower = upper.translated(0, pictureHeight + margin);
 
   QPainter painter(&image);
   painter.fillRect(sheet, kSheetWhite);
-  // The sheet's edge, one pixel wide at every size, drawn inside the sheet so
-  // the white margins stay visible on a white panel.
   painter.setPen(kSheetEdge);
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(sheet.adjusted(0, 0, -1, -1));
