@@ -62,7 +62,8 @@ void InstanceServer::readRequest(QLocalSocket* socket) {
   socket->setProperty(kReceivedProperty, QVariant());
   socket->write(kAcknowledge);
   socket->flush();
-  qCInfo(lcInstance).noquote() << "asked forward with" << decoded.request.files.size() << "file(s)";
+  qCInfo(lcInstance).noquote() << "asked forward with" << decoded.request.files.size()
+                               << "file(s):" << decoded.request.files.join(QStringLiteral(", "));
   emit requestReceived(decoded.request);
 }
 
