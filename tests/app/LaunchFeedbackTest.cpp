@@ -71,6 +71,15 @@ class VirtualDisplay {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
+    // libxkbcommon-x11, which Qt's X11 platform loads the keyboard map with,
+    // copies names out of the X server's replies with strndup and their exact
+    // length, without a terminating NUL; AddressSanitizer's strict string
+    // checks want the NUL all the same. The programs started here are not
+    // checked that strictly.
+    QString sanitizerOptions = qEnvironmentVariable("ASAN_OPTIONS");
+    sanitizerOptions.remove(QStringLiteral("strict_string_checks=1"));
+    if (!sanitizerOptions.isEmpty())
+      environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizerOptions);
     return environment;
   }
 
