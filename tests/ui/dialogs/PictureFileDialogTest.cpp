@@ -15,9 +15,12 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
+#include <vector>
 
 #include "../../QtTestPrinters.h"
 #include "ModalAnswer.h"
@@ -198,6 +201,59 @@ TEST_F(PictureFileDialogRun, DialogsOpenLargeEnoughForTheirFiltersAndColumns) {
       dialog.reject();
     });
     EXPECT_EQ(save ? dialogs.savePicture() : dialogs.openPicture(), std::nullopt);
+  }
+}
+
+// Each way a dialog or question of the window ends, and what the run returns.
+struct DialogEnding {
+  const char* name;
+  std::function<void()> run;
+};
+
+TEST_F(PictureFileDialogRun, WindowHasTheKeyboardBackAfterEveryDialogAndQuestion) {
+  const std::vector<DialogEnding> endings{
+      {"open dialog cancelled",
+       [this] {
+         OnDialog([](PictureFileDialog& dialog) { dialog.reject(); });
+         EXPECT_EQ(dialogs.openPicture(), std::nullopt);
+       }},
+      {"overwrite question answered yes",
+       [this] {
+         const QString existing = files.write("existing.jpg", 10, 10);
+         bool asked = false;
+         OnDialog([&](PictureFileDialog& dialog) {
+           TypeName(dialog, existing);
+           OnNextModal([&](QWidget& modal) {
+             if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+               asked = true;
+               box->button(QMessageBox::Yes)->click();
+             }
+           });
+           PressEnter(dialog);
+         });
+         EXPECT_EQ(dialogs.savePicture(), existing);
+         EXPECT_TRUE(asked);
+       }},
+      {"error box closed",
+       [this] {
+         OnNextModal([](QWidget& modal) {
+           if (auto* box = qobject_cast<QDialog*>(&modal))
+             box->accept();
+         });
+         dialogs.showError(QStringLiteral("error"));
+       }},
+  };
+  window.show();
+  for (const DialogEnding& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ending.run();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return QApplication::activeWindow() == &window; }))
+        << "active: "
+        << (QApplication::activeWindow() == nullptr
+                ? "none"
+                : QApplication::activeWindow()->metaObject()->className());
   }
 }
 
