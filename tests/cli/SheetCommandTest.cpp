@@ -65,12 +65,13 @@ void ExpectStartsWith(const std::string& text, const std::string& expected) {
 class SheetCommandTest : public ::testing::Test {
  protected:
   // Runs the command with the arguments, standard input read from the file
-  // input, behind the words of launcher when there are any; standard output
-  // goes to the file "stdout" of the test's folder (kept out of the folder
-  // listing).
+  // input, behind the words of launcher when there are any, in the C.UTF-8
+  // locale; standard output goes to the file "stdout" of the test's folder
+  // (kept out of the folder listing).
   CommandResult Command(const std::vector<std::string>& arguments,
                         const std::string& input = "/dev/null", const std::string& launcher = "") {
-    std::string command = launcher + Quoted(TAVISTRY_SHEET_COMMAND);
+    // The summary line's multiplication sign is the locale's to choose.
+    std::string command = "LC_ALL=C.UTF-8 " + launcher + Quoted(TAVISTRY_SHEET_COMMAND);
     for (const std::string& argument : arguments)
       command += " " + Quoted(argument);
     command += " <" + Quoted(input) + " >" + Quoted(streams_.file("stdout")) + " 2>" +
@@ -185,15 +186,16 @@ TEST_F(SheetCommandTest, CommandLinesAndTheirOutcomes) {
        "a.jpg"},
       // Existing outputs and --no-clobber.
       {{"-n", "-o", "{dir}/old.jpg", "{dir}/a.jpg"},
-       1,
-       "tavistry-sheet: {dir}/old.jpg already exists (--no-clobber)\n",
+       0,
+       "tavistry-sheet: {dir}/old.jpg already exists; left as it is (--no-clobber)\n",
        "",
        ""},
       {{"--no-clobber", "-o", "{dir}/soft.jpg", "{dir}/b.jpg"},
-       1,
-       "tavistry-sheet: {dir}/soft.jpg already exists (--no-clobber)\n",
+       0,
+       "tavistry-sheet: {dir}/soft.jpg already exists; left as it is (--no-clobber)\n",
        "",
        ""},
+      {{"-n", "--quiet", "-o", "{dir}/old.jpg", "{dir}/a.jpg"}, 0, "", "", ""},
       {{"--no-clobber", "-o", "{dir}/new.jpg", "{dir}/b.jpg"},
        0,
        "tavistry-sheet: 50 × 70, ",
@@ -486,10 +488,10 @@ TEST_F(SheetCommandTest, NoClobberKeepsAnOutputThatAppearsWhileTheSheetIsMade) {
   std::signal(SIGPIPE, previousHandler);
 
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   const std::vector<std::uint8_t> text = ReadBytes(streams_.file("stderr"));
   EXPECT_EQ(std::string(text.begin(), text.end()),
-            "tavistry-sheet: " + output + " already exists (--no-clobber)\n");
+            "tavistry-sheet: " + output + " already exists; left as it is (--no-clobber)\n");
   EXPECT_EQ(ReadBytes(output), intruder);
   EXPECT_EQ(folder_.names(), std::vector<std::string>{"out.jpg"});
 }
