@@ -26,7 +26,8 @@ if(NOT result EQUAL 0)
   fail("cmake --install failed (${result})")
 endif()
 
-set(expected ${BINDIR}/tavistry-sheet ${MANDIR}/man1/tavistry-sheet.1.gz)
+set(expected ${BINDIR}/tavistry-sheet ${MANDIR}/man1/tavistry-sheet.1.gz
+             ${DATADIR}/bash-completion/completions/tavistry-sheet)
 if(WITH_UI)
   list(APPEND expected
        ${BINDIR}/tavistry
