@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -16,10 +17,12 @@
 namespace tavistry {
 namespace {
 
-// A pipe whose writing end a thread fills with bytes and then closes.
+// A pipe whose writing end a thread fills with bytes and then closes. A
+// reader that stops early fails the writes, and does not end the test.
 class FilledPipe {
  public:
-  explicit FilledPipe(std::vector<std::uint8_t> bytes) {
+  explicit FilledPipe(std::vector<std::uint8_t> bytes)
+      : previousHandler_(std::signal(SIGPIPE, SIG_IGN)) {
     int ends[2];
     EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0);
     read_ = ends[0];
@@ -36,8 +39,11 @@ class FilledPipe {
     });
   }
   ~FilledPipe() {
-    ::close(read_);
-    writer_.join();
+    if (read_ >= 0)
+      ::close(read_);
+    if (writer_.joinable())
+      writer_.join();
+    std::signal(SIGPIPE, previousHandler_);
   }
   int readEnd() const { return read_; }
   // Closes the reading end and tells how many bytes were taken in all.
@@ -49,6 +55,7 @@ class FilledPipe {
   }
 
  private:
+  void (*previousHandler_)(int);
   int read_ = -1;
   std::size_t written_ = 0;
   std::thread writer_;
