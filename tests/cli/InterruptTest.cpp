@@ -23,6 +23,10 @@ using test::ReadBytes;
 using test::TemporaryFolder;
 using test::WriteBytes;
 
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
 // The descriptor the stalled command writes to, in the command.
 constexpr int kStallDescriptor = 5;
 
@@ -38,7 +42,9 @@ Child StartStalling(const std::vector<std::string>& arguments, const std::string
   Child child;
   child.pid = ::fork();
   if (child.pid == 0) {
-    ::dup2(ends[1], kStallDescriptor);  // without close-on-exec
+    // Kept open across exec, also when the pipe already had that number.
+    ::dup2(ends[1], kStallDescriptor);
+    ::fcntl(kStallDescriptor, F_SETFD, 0);
     const int null = ::open("/dev/null", O_RDWR);
     const int log = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(null, STDIN_FILENO);
@@ -86,7 +92,8 @@ TEST(Interrupt, SignalWhileWritingRemovesTheTemporaryFileAndEndsBySignal) {
 
     const Child child = StartStalling(arguments, logs.file("stderr"));
     char byte = 0;
-    ASSERT_EQ(::read(child.stalled, &byte, 1), 1) << "the command ended before writing";
+    ASSERT_EQ(::read(child.stalled, &byte, 1), 1)
+        << "the command ended before writing: " << Text(ReadBytes(logs.file("stderr")));
     ::close(child.stalled);
     // The sheet is in its temporary file, not yet renamed.
     EXPECT_EQ(folder.names().size(), c.noClobber ? 2u : 3u);
