@@ -38,7 +38,9 @@ LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t
 // Loads the picture at path only to record its full-size width and height, the
 // way LoadSlot records them, from its header: no pixels are decoded, so damaged
 // pixel data shows only when the picture is decoded later. Throws whatever
-// loading throws.
+// loading throws, and what drawing the picture would throw before decoding a
+// pixel: for a kind that has no pixels (an icon, a metafile) and a JPEG file of
+// no bytes.
 SlotRecord RecordSlot(const std::string& path,
                       OrientationUse orientation = OrientationUse::Upright);
 

@@ -29,7 +29,8 @@ if(NOT result EQUAL 0)
 endif()
 
 set(expected ${BINDIR}/tavistry-sheet ${MANDIR}/man1/tavistry-sheet.1.gz
-             ${DATADIR}/doc/tavistry/copyright)
+             ${DATADIR}/doc/tavistry/copyright
+             ${DATADIR}/bash-completion/completions/tavistry-sheet)
 if(WITH_UI)
   list(APPEND expected
        ${BINDIR}/tavistry

@@ -101,7 +101,7 @@ class CreateBtnClickTest : public ::testing::Test {
     for (const QString& picture : pictures)
       options.pictures.push_back(picture.toStdString());
     std::ostringstream messages;
-    EXPECT_EQ(RunSheetCommand(options, ",", messages), kExitSuccess) << messages.str();
+    EXPECT_EQ(RunSheetCommand(options, CommandSetting{}, messages), kExitSuccess) << messages.str();
     return ReadAll(files.path("command.jpg"));
   }
 
