@@ -117,6 +117,9 @@ void PictureFileDialog::accept() {
 
 void PictureFileDialog::done(int result) {
   closePopups();
+  // A decode still under way is of no use once the dialog is closed; the next
+  // run asks again for what it selects.
+  preview_->clear();
   QFileDialog::done(result);
 }
 
