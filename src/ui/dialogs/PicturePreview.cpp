@@ -28,18 +28,23 @@ QSize DeviceBox(int side, qreal devicePixelRatio) {
 PicturePreview::PicturePreview(QWidget* parent)
     : QFrame(parent),
       picture_(new QLabel(this)),
-      text_(new QLabel(this)),
+      line_(new QLabel(this)),
       decoder_(new PreviewDecoder(this)) {
   setObjectName(QStringLiteral("PicturePreview"));
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   picture_->setObjectName(QStringLiteral("PreviewPicture"));
   picture_->setFixedSize(kBoxSide, kBoxSide);
   picture_->setAlignment(Qt::AlignCenter);
-  text_->setObjectName(QStringLiteral("PreviewSize"));
-  text_->setAlignment(Qt::AlignCenter);
+  line_->setObjectName(QStringLiteral("PreviewLine"));
+  line_->setAlignment(Qt::AlignCenter);
+  // As wide as the box, and wrapped should a large font make a text longer:
+  // a wider pane would narrow the file list each time a text shows.
+  line_->setFixedWidth(kBoxSide);
+  picture_->setWordWrap(true);
+  line_->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(picture_);
-  layout->addWidget(text_);
+  layout->addWidget(line_);
   layout->addStretch();
   connect(decoder_, &PreviewDecoder::decoded, this, &PicturePreview::showOutcome);
 }
@@ -50,36 +55,38 @@ void PicturePreview::showFile(const QString& path) {
     clear();
     return;
   }
-  showText(Showing::Loading, PreviewLoadingText());
+  showTexts(Showing::Loading, PreviewLoadingText(), QString());
   devicePixelRatio_ = picture_->devicePixelRatioF();
   decoder_->request(path, DeviceBox(kBoxSide, devicePixelRatio_));
 }
 
 void PicturePreview::clear() {
   decoder_->withdraw();
-  showText(Showing::Nothing, QString());
+  showTexts(Showing::Nothing, QString(), QString());
 }
 
 void PicturePreview::showOutcome(const QString& path, const PreviewOutcome& outcome) {
   try {
     if (!outcome.loaded) {
-      showText(Showing::Failure, outcome.failure);
+      showTexts(Showing::Failure, PreviewCannotShowText(), outcome.failureReason);
     } else {
       const SlotRecord& record = outcome.loaded->record;
       picture_->setPixmap(ToScreenPixmap(outcome.loaded->thumbnail, devicePixelRatio_));
-      text_->setText(PreviewSizeText(record.sourceWidth, record.sourceHeight));
+      line_->setText(PreviewSizeText(record.sourceWidth, record.sourceHeight));
       showing_ = Showing::Picture;
     }
   } catch (const std::exception& error) {
     // The pixmap could not be made.
-    showText(Showing::Failure, PreviewFailureText(error));
+    showTexts(Showing::Failure, PreviewCannotShowText(), PreviewFailureReason(error));
   }
   shownPath_ = path;
 }
 
-void PicturePreview::showText(Showing showing, const QString& text) {
+void PicturePreview::showTexts(Showing showing, const QString& inPlace, const QString& line) {
+  // setText alone keeps a picture when the text is the one it had.
   picture_->clear();
-  text_->setText(text);
+  picture_->setText(inPlace);
+  line_->setText(line);
   showing_ = showing;
   shownPath_.clear();
 }

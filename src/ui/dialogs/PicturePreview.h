@@ -1,6 +1,7 @@
-// The preview pane of the picture dialogs: shows the file under the cursor as
-// the slot would load it (same decoders, same thumbnail rules) with its size,
-// decoded off the GUI thread, or one line saying why it cannot be shown.
+// The preview pane of the picture dialogs: shows the selected file as the slot
+// would load it (same decoders, same thumbnail rules) with its size below,
+// decoded off the GUI thread; or in the picture's place that it is on its way,
+// or that it cannot be shown with the reason below.
 #pragma once
 
 #include <QFrame>
@@ -25,7 +26,7 @@ class PicturePreview : public QFrame {
     Nothing,  // no file, or no regular file, is selected
     Loading,  // the selected file's picture is being decoded
     Picture,  // the picture and its size
-    Failure,  // the line saying why the file cannot be shown
+    Failure,  // that the file cannot be shown, and why
   };
 
   explicit PicturePreview(QWidget* parent = nullptr);
@@ -40,16 +41,17 @@ class PicturePreview : public QFrame {
   void clear();
 
   Showing showing() const noexcept { return showing_; }
-  // The file whose picture or failure line is shown, else empty.
+  // The file whose picture or failure is shown, else empty.
   const QString& shownPath() const noexcept { return shownPath_; }
   PreviewDecoder& decoder() const noexcept { return *decoder_; }
 
  private:
   void showOutcome(const QString& path, const PreviewOutcome& outcome);
-  void showText(Showing showing, const QString& text);
+  // Text in the picture's place and in the line below it.
+  void showTexts(Showing showing, const QString& inPlace, const QString& line);
 
   QLabel* picture_;
-  QLabel* text_;
+  QLabel* line_;  // the picture's size, or why it cannot be shown
   PreviewDecoder* decoder_;
   Showing showing_ = Showing::Nothing;
   QString shownPath_;

@@ -28,7 +28,7 @@ PreviewOutcome Outcome(const PreviewDecoder::Decode& decode, const std::string& 
   try {
     return PreviewOutcome{decode(path, box.width(), box.height()), {}};
   } catch (const std::exception& error) {
-    return PreviewOutcome{std::nullopt, PreviewFailureText(error)};
+    return PreviewOutcome{std::nullopt, PreviewFailureReason(error)};
   }
 }
 
@@ -67,7 +67,7 @@ void PreviewDecoder::start(const QString& path, QSize box) {
     startThread(id, path, box);
   } catch (const std::exception& error) {
     // No thread to be had: the request ends here, as a decode that failed.
-    emit decoded(path, PreviewOutcome{std::nullopt, PreviewFailureText(error)});
+    emit decoded(path, PreviewOutcome{std::nullopt, PreviewFailureReason(error)});
     return;
   }
   jobs_.push_back(Job{id, path, box, newestRequest_});

@@ -20,11 +20,11 @@
 
 namespace tavistry {
 
-// What became of one request: the picture as a slot would load it, or the
-// line that says why it cannot be shown.
+// What became of one request: the picture as a slot would load it, or why it
+// cannot be shown.
 struct PreviewOutcome {
   std::optional<LoadedSlot> loaded;
-  QString failure;  // set when loaded is empty
+  QString failureReason;  // when loaded is empty; may be empty too
 };
 
 class PreviewDecoder : public QObject {
@@ -33,7 +33,7 @@ class PreviewDecoder : public QObject {
  public:
   // One decode: the picture at path (UTF-8) fitted into a box of boxWidth x
   // boxHeight device pixels. Runs on a thread of its own, so it touches no
-  // widget; whatever it throws becomes the outcome's failure line.
+  // widget; whatever it throws becomes the outcome's failure reason.
   using Decode = std::function<LoadedSlot(const std::string& path, std::int32_t boxWidth,
                                           std::int32_t boxHeight)>;
 

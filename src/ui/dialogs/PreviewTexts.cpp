@@ -33,19 +33,13 @@ QString FailureReason(const ImagingFault& fault) {
     case ImagingFailure::DamagedData:
       return QStringLiteral("壊れています");
     case ImagingFailure::OutOfMemory:
-      return QStringLiteral("メモリが不足しています");
+      // The decoder judged the picture larger than the memory it may set
+      // aside for a file of its size.
+      return QStringLiteral("大きすぎます");
     case ImagingFailure::Unspecified:
     case ImagingFailure::EncoderFailure:
       break;
   }
-  return {};
-}
-
-QString FailureReason(const std::exception& error) {
-  if (const auto* imaging = dynamic_cast<const ImagingError*>(&error))
-    return FailureReason(imaging->fault());
-  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
-    return FailureReason(ImagingFault(ImagingFailure::OutOfMemory, PictureFormat::Unknown));
   return {};
 }
 
@@ -59,10 +53,16 @@ QString PreviewLoadingText() {
   return QStringLiteral("読み込み中…");
 }
 
-QString PreviewFailureText(const std::exception& error) {
-  const QString cannotShow = QStringLiteral("プレビューできません");
-  const QString reason = FailureReason(error);
-  return reason.isEmpty() ? cannotShow : cannotShow + u'（' + reason + u'）';
+QString PreviewCannotShowText() {
+  return QStringLiteral("プレビューできません");
+}
+
+QString PreviewFailureReason(const std::exception& error) {
+  if (const auto* imaging = dynamic_cast<const ImagingError*>(&error))
+    return FailureReason(imaging->fault());
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    return QStringLiteral("メモリが不足しています");
+  return {};
 }
 
 }  // namespace tavistry

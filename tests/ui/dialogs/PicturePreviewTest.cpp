@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <algorithm>
 #include <thread>
@@ -31,8 +32,8 @@ const QLabel& PictureOf(const PicturePreview& preview) {
   return *preview.findChild<QLabel*>(QStringLiteral("PreviewPicture"));
 }
 
-QString TextOf(const PicturePreview& preview) {
-  return preview.findChild<QLabel*>(QStringLiteral("PreviewSize"))->text();
+QString LineOf(const PicturePreview& preview) {
+  return preview.findChild<QLabel*>(QStringLiteral("PreviewLine"))->text();
 }
 
 bool Settled(const PicturePreview& preview) {
@@ -63,12 +64,13 @@ TEST_F(PicturePreviewGated, DecodesOffTheGuiThreadWhileThePlaceholderShows) {
   preview.showFile(file);
   EXPECT_EQ(preview.showing(), Showing::Loading);
   EXPECT_TRUE(PictureOf(preview).pixmap().isNull());
-  EXPECT_EQ(TextOf(preview), PreviewLoadingText());
+  EXPECT_EQ(PictureOf(preview).text(), PreviewLoadingText());
+  EXPECT_TRUE(LineOf(preview).isEmpty());
 
   gate.letThrough(file);
   ASSERT_TRUE(shows(file));
   EXPECT_EQ(PictureOf(preview).pixmap().size(), QSize(40, 30));
-  EXPECT_EQ(TextOf(preview), QStringLiteral("1200 x 900"));
+  EXPECT_EQ(LineOf(preview), QStringLiteral("1200 x 900"));
   ASSERT_EQ(gate.threads().size(), 1U);
   EXPECT_NE(gate.threads().front(), std::this_thread::get_id());
 }
@@ -123,7 +125,8 @@ TEST_F(PicturePreviewGated, NothingSelectedClearsThePane) {
     EXPECT_EQ(preview.showing(), Showing::Nothing);
     EXPECT_TRUE(preview.shownPath().isEmpty());
     EXPECT_TRUE(PictureOf(preview).pixmap().isNull());
-    EXPECT_TRUE(TextOf(preview).isEmpty());
+    EXPECT_TRUE(PictureOf(preview).text().isEmpty());
+    EXPECT_TRUE(LineOf(preview).isEmpty());
   }
 
   // A decode under way when the selection goes shows nothing when it ends.
@@ -142,22 +145,28 @@ TEST(PicturePreview, ShowsWhatTheSlotWouldLoad) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return preview.showing() == Showing::Picture; }));
   EXPECT_EQ(preview.shownPath(), jpeg);
   EXPECT_EQ(PictureOf(preview).pixmap().size(), QSize(160, 80));
-  EXPECT_EQ(TextOf(preview), QStringLiteral("800 x 400"));
+  EXPECT_EQ(LineOf(preview), QStringLiteral("800 x 400"));
 }
 
 // Where a PNG file holds its colour type: after the signature (8 bytes), the
 // header chunk's length and type (8), width and height (8) and bit depth (1).
 constexpr int kPngColourTypeAt = 25;
 
-// A file that cannot be shown, and the line the pane shows for it.
+// A file that cannot be shown, and the reason the pane gives.
 struct Unshowable {
   const char* name;
   QByteArray bytes;
-  const char* line;
+  const char* reason;
 };
 
 TEST(PicturePreview, SaysWhyAFileCannotBeShown) {
   test::PictureFiles files;
+  PicturePreview preview;
+  // So large that every reason is longer than the box is wide.
+  QFont large = preview.font();
+  large.setPixelSize(PicturePreview::kBoxSide / 4);
+  preview.setFont(large);
+  const int width = preview.sizeHint().width();
   const std::vector<std::uint8_t> jpeg = test::JpegOfSize(64, 48);
   const QByteArray jpegBytes(reinterpret_cast<const char*>(jpeg.data()),
                              static_cast<qsizetype>(jpeg.size()));
@@ -166,15 +175,13 @@ TEST(PicturePreview, SaysWhyAFileCannotBeShown) {
   QByteArray damagedPng = png.readAll();
   damagedPng[kPngColourTypeAt] = 7;  // no such colour type
   const Unshowable cases[] = {
-      {"empty.jpg", QByteArray(), "プレビューできません（空のファイルです）"},
-      {"notes.txt", "a picture, it says", "プレビューできません（対応していない形式です）"},
-      {"photo.png", jpegBytes, "プレビューできません（拡張子と中身が違います）"},
-      {"cut.jpg", jpegBytes.left(jpegBytes.size() / 2),
-       "プレビューできません（途中で切れています）"},
-      {"bad.png", "xx", "プレビューできません（対応していない形式です）"},
-      {"damaged.png", damagedPng, "プレビューできません（壊れています）"},
+      {"empty.jpg", QByteArray(), "空のファイルです"},
+      {"notes.txt", "a picture, it says", "対応していない形式です"},
+      {"photo.png", jpegBytes, "拡張子と中身が違います"},
+      {"cut.jpg", jpegBytes.left(jpegBytes.size() / 2), "途中で切れています"},
+      {"bad.png", "xx", "対応していない形式です"},
+      {"damaged.png", damagedPng, "壊れています"},
   };
-  PicturePreview preview;
   for (const Unshowable& unshowable : cases) {
     SCOPED_TRACE(unshowable.name);
     const QString path = files.writeBytes(QString::fromLatin1(unshowable.name), unshowable.bytes);
@@ -183,7 +190,9 @@ TEST(PicturePreview, SaysWhyAFileCannotBeShown) {
     EXPECT_EQ(preview.showing(), Showing::Failure);
     EXPECT_EQ(preview.shownPath(), path);
     EXPECT_TRUE(PictureOf(preview).pixmap().isNull());
-    EXPECT_EQ(TextOf(preview), QString::fromUtf8(unshowable.line));
+    EXPECT_EQ(PictureOf(preview).text(), PreviewCannotShowText());
+    EXPECT_EQ(LineOf(preview), QString::fromUtf8(unshowable.reason));
+    EXPECT_EQ(preview.sizeHint().width(), width) << "the file list would give way";
   }
 }
 

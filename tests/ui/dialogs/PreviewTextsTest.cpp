@@ -1,5 +1,5 @@
-// The preview pane's line for a file it cannot show: one reason for each kind
-// of failure a user can act on, none for the rest.
+// The preview pane's reason for a file it cannot show: one for each kind of
+// failure a user can act on, none for the rest.
 #include "ui/dialogs/PreviewTexts.h"
 
 #include <gtest/gtest.h>
@@ -13,40 +13,37 @@
 namespace tavistry {
 namespace {
 
-struct FailureLine {
+struct FailureReason {
   ImagingFailure kind;
-  const char* line;
+  const char* reason;
   PictureFormat startsLike = PictureFormat::Unknown;  // for WrongFormat
 };
 
-TEST(PreviewTexts, FailureLineGivesTheReasonByKind) {
-  const FailureLine lines[] = {
-      {ImagingFailure::CannotRead, "プレビューできません（読み込めません）"},
-      {ImagingFailure::UnsupportedType, "プレビューできません（対応していない形式です）"},
-      {ImagingFailure::Unsupported, "プレビューできません（対応していない形式です）"},
-      {ImagingFailure::NoPixels, "プレビューできません（対応していない形式です）"},
-      {ImagingFailure::EmptyFile, "プレビューできません（空のファイルです）"},
-      {ImagingFailure::WrongFormat, "プレビューできません（拡張子と中身が違います）",
-       PictureFormat::Jpeg},
-      {ImagingFailure::WrongFormat, "プレビューできません（対応していない形式です）"},
-      {ImagingFailure::HeaderEndsEarly, "プレビューできません（途中で切れています）"},
-      {ImagingFailure::DataEndsEarly, "プレビューできません（途中で切れています）"},
-      {ImagingFailure::DamagedHeader, "プレビューできません（壊れています）"},
-      {ImagingFailure::DamagedData, "プレビューできません（壊れています）"},
-      {ImagingFailure::OutOfMemory, "プレビューできません（メモリが不足しています）"},
-      {ImagingFailure::Unspecified, "プレビューできません"},
+TEST(PreviewTexts, ReasonFollowsTheFailureKind) {
+  const FailureReason reasons[] = {
+      {ImagingFailure::CannotRead, "読み込めません"},
+      {ImagingFailure::UnsupportedType, "対応していない形式です"},
+      {ImagingFailure::Unsupported, "対応していない形式です"},
+      {ImagingFailure::NoPixels, "対応していない形式です"},
+      {ImagingFailure::EmptyFile, "空のファイルです"},
+      {ImagingFailure::WrongFormat, "拡張子と中身が違います", PictureFormat::Jpeg},
+      {ImagingFailure::WrongFormat, "対応していない形式です"},
+      {ImagingFailure::HeaderEndsEarly, "途中で切れています"},
+      {ImagingFailure::DataEndsEarly, "途中で切れています"},
+      {ImagingFailure::DamagedHeader, "壊れています"},
+      {ImagingFailure::DamagedData, "壊れています"},
+      {ImagingFailure::OutOfMemory, "大きすぎます"},
+      {ImagingFailure::Unspecified, ""},
   };
-  for (const FailureLine& expected : lines) {
+  for (const FailureReason& expected : reasons) {
     ImagingFault fault(expected.kind, PictureFormat::Png, "detail");
     fault.startsLike = expected.startsLike;
     const ImagingError error("core's own message", fault);
-    EXPECT_EQ(PreviewFailureText(error), QString::fromUtf8(expected.line))
+    EXPECT_EQ(PreviewFailureReason(error), QString::fromUtf8(expected.reason))
         << static_cast<int>(expected.kind);
   }
-  EXPECT_EQ(PreviewFailureText(std::bad_alloc()),
-            QString::fromUtf8("プレビューできません（メモリが不足しています）"));
-  EXPECT_EQ(PreviewFailureText(std::runtime_error("anything else")),
-            QString::fromUtf8("プレビューできません"));
+  EXPECT_EQ(PreviewFailureReason(std::bad_alloc()), QString::fromUtf8("メモリが不足しています"));
+  EXPECT_TRUE(PreviewFailureReason(std::runtime_error("anything else")).isEmpty());
 }
 
 }  // namespace
