@@ -29,6 +29,9 @@ PreviewOutcome Outcome(const PreviewDecoder::Decode& decode, const std::string& 
     return PreviewOutcome{decode(path, box.width(), box.height()), {}};
   } catch (const std::exception& error) {
     return PreviewOutcome{std::nullopt, PreviewFailureReason(error)};
+  } catch (...) {
+    // Nothing may leave the thread; a failure of no known kind has no reason.
+    return PreviewOutcome{std::nullopt, QString()};
   }
 }
 
@@ -75,15 +78,20 @@ void PreviewDecoder::start(const QString& path, QSize box) {
 
 void PreviewDecoder::startThread(std::uint64_t id, const QString& path, QSize box) {
   std::thread([mailbox = mailbox_, decode = decode_, id, path = path.toStdString(), box] {
-    // Shared, so the posted call can be copied as Qt requires.
-    auto outcome = std::make_shared<const PreviewOutcome>(Outcome(decode, path, box));
-    // Posted under the lock, so the receiver cannot go while the call is
-    // posted; once it is gone, Qt discards the calls still posted to it.
-    const std::lock_guard lock(mailbox->mutex);
-    if (PreviewDecoder* receiver = mailbox->receiver) {
-      QMetaObject::invokeMethod(
-          receiver, [receiver, id, outcome] { receiver->finish(id, *outcome); },
-          Qt::QueuedConnection);
+    try {
+      // Shared, so the posted call can be copied as Qt requires.
+      auto outcome = std::make_shared<const PreviewOutcome>(Outcome(decode, path, box));
+      // Posted under the lock, so the receiver cannot go while the call is
+      // posted; once it is gone, Qt discards the calls still posted to it.
+      const std::lock_guard lock(mailbox->mutex);
+      if (PreviewDecoder* receiver = mailbox->receiver) {
+        QMetaObject::invokeMethod(
+            receiver, [receiver, id, outcome] { receiver->finish(id, *outcome); },
+            Qt::QueuedConnection);
+      }
+    } catch (...) {
+      // No memory left to post the outcome. Nothing may leave the thread;
+      // the pane keeps its placeholder until the next selection.
     }
   }).detach();
 }
