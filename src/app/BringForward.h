@@ -7,9 +7,11 @@ class QWidget;
 
 namespace tavistry {
 
-// Restores window if it is minimised, shows, raises and activates it. The
-// later start's activation token, when there is one, is handed to the
-// platform so that the desktop lets the window take the focus.
+// Restores window if it is minimised, shows and raises it, and activates it,
+// or the modal dialog it is running when there is one. The later start's
+// token is used where the platform takes one: on Wayland the activation token
+// lets the window take the focus; on X11 the startup id gives the activation
+// the launch's time and ends the launch's feedback.
 void BringForward(QWidget& window, const QByteArray& activationToken);
 
 // The start-up activation token the desktop gave this process (Wayland's

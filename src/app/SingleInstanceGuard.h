@@ -1,18 +1,20 @@
 // The single-instance guard: the first start of the program (per user) owns a
-// lock and a local socket; a later start asks it through the socket to come
-// forward and then ends.
+// lock and the instance channel, a local socket served from a thread of its
+// own; a later start hands its request over through the socket and ends.
 #pragma once
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
-class QLocalSocket;
+#include "app/InstanceRequest.h"
 
 namespace tavistry {
+
+class InstanceServer;
 
 class SingleInstanceGuard : public QObject {
   Q_OBJECT
@@ -20,7 +22,7 @@ class SingleInstanceGuard : public QObject {
  public:
   enum class Role {
     First,       // this process runs the program and answers later starts
-    HandedOver,  // a running instance was asked forward; this process should end
+    HandedOver,  // the running instance took the request; this process should end
     NoAnswer,    // an instance holds the lock but did not answer in time: end, showing nothing
     Unguarded,   // the lock cannot be taken at all (no usable directory): run all the same
   };
@@ -28,31 +30,31 @@ class SingleInstanceGuard : public QObject {
   // key names the lock and the socket inside directory, which should be the
   // user's own runtime directory (readable by the user alone).
   SingleInstanceGuard(const QString& key, const QString& directory, QObject* parent = nullptr);
+  // Stops the channel's thread; the lock is let go.
   ~SingleInstanceGuard() override;
 
-  // Decides this process's role. A running instance that answers is asked
-  // forward with activationToken (the desktop's start-up token, or empty).
-  // Otherwise the process takes the lock, removes a socket left by a crashed
-  // instance and listens. While another live process holds the lock, this
-  // one never becomes an instance of its own: it keeps asking until the
+  // Decides this process's role. A running instance that answers is handed
+  // request. Otherwise the process takes the lock, removes a socket left by a
+  // crashed instance and listens. While another live process holds the lock,
+  // this one never becomes an instance of its own: it keeps asking until the
   // holder answers or lets go, for a few seconds at most. Never throws.
-  Role start(const QByteArray& activationToken);
+  Role start(const InstanceRequest& request);
 
   QString socketPath() const { return socketPath_; }
 
  signals:
-  // A later start asked this instance to come forward, passing its token.
-  void activationRequested(const QByteArray& activationToken);
+  // A later start handed its request over. Emitted in the guard's own thread
+  // (the GUI thread), when its event loop next runs.
+  void requestReceived(const tavistry::InstanceRequest& request);
 
  private:
-  bool askRunningInstanceForward(const QByteArray& activationToken, const QDeadlineTimer& deadline);
+  bool handOver(const InstanceRequest& request, const QDeadlineTimer& deadline);
   bool listen();
-  void acceptConnections();
-  void answer(QLocalSocket* socket);
 
   QString socketPath_;
   QLockFile lock_;
-  QLocalServer server_;
+  QThread channelThread_;
+  InstanceServer* server_ = nullptr;  // lives in channelThread_, deleted there
 };
 
 // The runtime directory the guard should use: the user's, as the desktop

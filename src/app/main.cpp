@@ -1,11 +1,16 @@
-// The desktop program's entry: hands over to a running instance, or shows the
-// main window and runs until it closes. The program reads no command line.
+// The desktop program's entry: hands its request (come forward, and the
+// pictures named on the command line) over to a running instance, or shows the
+// main window with those pictures in its slots and runs until it closes.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/BringForward.h"
+#include "app/InstanceLog.h"
+#include "app/PictureArguments.h"
 #include "app/QtTranslations.h"
 #include "app/SingleInstanceGuard.h"
+#include "app/StartupNotification.h"
 #include "ui/mainwindow/MainFrm.h"
 #include "ui/shared/ProgramIcon.h"
 
@@ -17,6 +22,9 @@ constexpr char kInstanceKey[] = "Tavpix_Orvins_Application";
 // The installed desktop entry's name without ".desktop" (TAVISTRY_APP_ID, set
 // by the build): Wayland shells find the window's icon and name through it.
 constexpr char kDesktopFileName[] = TAVISTRY_APP_ID;
+// The application's name, also the class part of the windows' WM_CLASS, by
+// which X11 shells tie the window to the entry's StartupWMClass.
+constexpr char kApplicationName[] = TAVISTRY_WINDOW_CLASS;
 
 // What a start that found a running instance which did not answer tells on
 // standard error, and its exit status.
@@ -24,6 +32,13 @@ constexpr char kNoAnswerMessage[] =
     "tavistry: 起動中の Tavistry が応答しません。"
     "しばらく待ってから、もう一度起動してください。\n";
 constexpr int kNoAnswerStatus = 1;
+
+// What the running instance does with a later start's request: it comes
+// forward first, then fills its empty slots while the user sees it.
+void Answer(tavistry::TQuillMain& window, const tavistry::InstanceRequest& request) {
+  tavistry::BringForward(window, request.activationToken);
+  window.LoadIntoEmptySlots(request.files);
+}
 
 }  // namespace
 
@@ -33,17 +48,22 @@ int main(int argc, char* argv[]) {
   tavistry::InstallQtTranslations(application);
   // The application name alone: a display name would be appended to every
   // window title.
-  QApplication::setApplicationName(QStringLiteral("Tavistry"));
+  QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
   QApplication::setWindowIcon(tavistry::ProgramIcon());
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
 
+  const tavistry::InstanceRequest request{
+      activationToken,
+      tavistry::PictureArguments(QApplication::arguments(), tavistry::TQuillMain::kSlotCount)};
   tavistry::SingleInstanceGuard guard(QString::fromLatin1(kInstanceKey),
                                       tavistry::InstanceGuardDirectory());
-  switch (guard.start(activationToken)) {
+  switch (guard.start(request)) {
     case tavistry::SingleInstanceGuard::Role::HandedOver:
       return 0;
     case tavistry::SingleInstanceGuard::Role::NoAnswer:
-      // Another instance runs: a second window would be a second program.
+      // Another instance runs: a second window would be a second program. The
+      // launcher is told this start is over, or it would wait for a window.
+      tavistry::EndLaunchFeedback(activationToken);
       std::fputs(kNoAnswerMessage, stderr);
       return kNoAnswerStatus;
     case tavistry::SingleInstanceGuard::Role::First:
@@ -52,8 +72,15 @@ int main(int argc, char* argv[]) {
   }
 
   tavistry::TQuillMain window;
-  QObject::connect(&guard, &tavistry::SingleInstanceGuard::activationRequested, &window,
-                   [&window](const QByteArray& token) { tavistry::BringForward(window, token); });
+  QObject::connect(&guard, &tavistry::SingleInstanceGuard::requestReceived, &window,
+                   [&window](const tavistry::InstanceRequest& later) { Answer(window, later); });
   window.show();
+  if (!request.files.isEmpty()) {
+    // Loaded once the window is up, so its wait cursor shows.
+    QTimer::singleShot(0, &window, [&window, files = request.files] {
+      qCInfo(tavistry::lcInstance).noquote() << "loading" << files.size() << "file(s) given";
+      window.LoadIntoEmptySlots(files);
+    });
+  }
   return QApplication::exec();
 }

@@ -3,10 +3,13 @@
 // sizes with a 1024-based suffix, and the output format from the extension.
 #include "cli/CommandLine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
 
+#include "cli/ShownName.h"
 #include "imaging/decode/PictureFormats.h"
 
 namespace tavistry {
@@ -19,7 +22,11 @@ enum class OptionId {
   Output,
   Format,
   MaxSize,
+  FilesFrom,
+  NullSeparated,
   Quiet,
+  Porcelain,
+  Progress,
   Strict,
   NoClobber,
   Force,
@@ -33,19 +40,24 @@ struct OptionDefinition {
   char letter;            // '\0' when there is only the long form
   std::string_view name;  // the long form, without "--"
   bool takesValue;
+  OptionValue value = OptionValue::Number;  // what the value is, for completion
 };
 
 // One option a line:
 // clang-format off
 constexpr OptionDefinition kOptions[] = {
-    {OptionId::Quality,   'q',  "quality",    true},
-    {OptionId::Margin,    'm',  "margin",     true},
-    {OptionId::Box,       'b',  "box",        true},
-    {OptionId::Output,    'o',  "output",     true},
-    {OptionId::Format,    '\0', "format",     true},
-    {OptionId::MaxSize,   '\0', "max-size",   true},
-    {OptionId::Quiet,     '\0', "quiet",      false},
-    {OptionId::Strict,    '\0', "strict",     false},
+    {OptionId::Quality,       'q',  "quality",    true},
+    {OptionId::Margin,        'm',  "margin",     true},
+    {OptionId::Box,           'b',  "box",        true},
+    {OptionId::Output,        'o',  "output",     true,  OptionValue::FileName},
+    {OptionId::Format,        '\0', "format",     true,  OptionValue::FormatName},
+    {OptionId::MaxSize,       '\0', "max-size",   true,  OptionValue::Size},
+    {OptionId::FilesFrom,     '\0', "files-from", true,  OptionValue::FileName},
+    {OptionId::NullSeparated, '0',  "null",       false},
+    {OptionId::Quiet,         '\0', "quiet",      false},
+    {OptionId::Porcelain,     '\0', "porcelain",  false},
+    {OptionId::Progress,      '\0', "progress",   false},
+    {OptionId::Strict,        '\0', "strict",     false},
     {OptionId::NoClobber, 'n',  "no-clobber", false},
     {OptionId::Force,     '\0', "force",      false},
     {OptionId::NoRotate,  '\0', "no-rotate",  false},
@@ -62,11 +74,12 @@ struct NumberOption {
   int SheetOptions::*field;
 };
 
-// The same ranges as the window's three sliders.
+// The same ranges as the window's three sliders, but for a box as large as
+// a marketplace may ask for.
 constexpr NumberOption kNumberOptions[] = {
     {OptionId::Quality, "quality", 0, 100, &SheetOptions::quality},
     {OptionId::Margin, "margin", 0, 40, &SheetOptions::margin},
-    {OptionId::Box, "box size", 120, 600, &SheetOptions::boxSize},
+    {OptionId::Box, "box size", 120, kLargestCommandLineBox, &SheetOptions::boxSize},
 };
 
 // The size suffixes count in 1024s, as the kilobytes of the summary line and
@@ -105,7 +118,7 @@ OptionUse RecogniseLongForm(const std::string& argument) {
     }
     return use;
   }
-  throw UsageError("unknown option --" + std::string(name));
+  throw UsageError("unknown option --" + ShownName(name));
 }
 
 OptionUse RecogniseShortForm(const std::string& argument) {
@@ -121,22 +134,29 @@ OptionUse RecogniseShortForm(const std::string& argument) {
     }
     return use;
   }
-  throw UsageError("unknown option " + argument);
+  throw UsageError("unknown option " + ShownName(argument));
 }
 
 OptionUse Recognise(const std::string& argument) {
   return IsLongForm(argument) ? RecogniseLongForm(argument) : RecogniseShortForm(argument);
 }
 
-// The first help or version request before "--", if any.
-std::optional<OptionId> InfoRequest(std::span<const std::string> arguments) {
+// The option that asks for the bash completion script. The package's build
+// asks for it; it is no option for users, so neither the help nor the
+// completion offers it.
+constexpr std::string_view kCompletionRequest = "--bash-completion";
+
+// The first help, version or completion request before "--", if any.
+std::optional<CommandAction> InfoRequest(std::span<const std::string> arguments) {
   for (const std::string& argument : arguments) {
     if (argument == "--")
       break;
     if (argument == "-h" || argument == "--help")
-      return OptionId::Help;
+      return CommandAction::ShowHelp;
     if (argument == "--version")
-      return OptionId::Version;
+      return CommandAction::ShowVersion;
+    if (argument == kCompletionRequest)
+      return CommandAction::ShowCompletion;
   }
   return std::nullopt;
 }
@@ -150,7 +170,7 @@ int ParseInRange(const NumberOption& option, const std::string& text) {
       std::to_string(option.minimum) + " to " + std::to_string(option.maximum);
   if (text.empty() || error != std::errc{} || end != last) {
     throw UsageError(std::string(option.name) + " must be a whole number from " + range +
-                     ", not \"" + text + "\"");
+                     ", not \"" + ShownName(text) + "\"");
   }
   if (value < option.minimum || value > option.maximum) {
     throw UsageError(std::string(option.name) + " must be from " + range + ", not " + text);
@@ -179,13 +199,13 @@ std::uint64_t ParseByteSize(const std::string& text) {
                    : SuffixMultiplier(std::string_view(end, static_cast<std::size_t>(last - end)));
   if (error == std::errc::result_out_of_range ||
       (multiplier != 0 && count > std::numeric_limits<std::uint64_t>::max() / multiplier)) {
-    throw UsageError("max size is too large: " + text);
+    throw UsageError("max size is too large: " + ShownName(text));
   }
   if (error != std::errc{} || multiplier == 0) {
     throw UsageError(
         "max size must be a whole number of bytes, with k for 1024 bytes or M for "
         "1024 k if wanted (200k), not \"" +
-        text + "\"");
+        ShownName(text) + "\"");
   }
   if (count == 0)
     throw UsageError("max size must be at least 1 byte");
@@ -212,11 +232,35 @@ std::optional<OutputFormat> OutputFormatOfExtension(std::string_view extension) 
 OutputFormat ParseFormat(const std::string& text) {
   if (const std::optional<OutputFormat> format = OutputFormatOfExtension(text))
     return *format;
-  throw UsageError("format must be jpeg or png, not \"" + text + "\"");
+  throw UsageError("format must be jpeg or png, not \"" + ShownName(text) + "\"");
 }
 
 std::string FormatName(OutputFormat format) {
   return format == OutputFormat::Png ? "png" : "jpeg";
+}
+
+// How often standard input is asked for, as a picture or as a list.
+std::ptrdiff_t StandardInputUses(const SheetOptions& options) {
+  return std::count(options.pictures.begin(), options.pictures.end(), kStandardInputName) +
+         std::count(options.pictureLists.begin(), options.pictureLists.end(), kStandardInputName);
+}
+
+[[noreturn]] void ThrowStandardInputTwice() {
+  throw UsageError(
+      "standard input (-) can be read only once; give - as one PICTURE or one --files-from "
+      "list only");
+}
+
+// The number after prefix in name, a descriptor's: digits only.
+std::optional<int> NumberAfter(std::string_view name, std::string_view prefix) {
+  if (name.substr(0, prefix.size()) != prefix)
+    return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size());
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size())
+    return std::nullopt;
+  return number;
 }
 
 // What the options say beyond SheetOptions, resolved once all are read.
@@ -249,8 +293,20 @@ void Apply(OptionId id, const std::string& value, SheetOptions& options, Pending
     case OptionId::MaxSize:
       options.maxBytes = ParseByteSize(value);
       break;
+    case OptionId::FilesFrom:
+      options.pictureLists.push_back(value);
+      break;
+    case OptionId::NullSeparated:
+      options.nullSeparatedLists = true;
+      break;
     case OptionId::Quiet:
       options.quiet = true;
+      break;
+    case OptionId::Porcelain:
+      options.porcelain = true;
+      break;
+    case OptionId::Progress:
+      options.progress = true;
       break;
     case OptionId::Strict:
       options.strict = true;
@@ -271,15 +327,15 @@ void Apply(OptionId id, const std::string& value, SheetOptions& options, Pending
 }
 
 OutputFormat ResolveFormat(const std::string& output, std::optional<OutputFormat> requested) {
-  if (output == kStandardOutputName)
+  if (DescriptorNamedBy(output))
     return requested.value_or(OutputFormat::Jpeg);
   const std::optional<OutputFormat> byName = FormatOfOutputName(output);
   if (requested && byName && *requested != *byName) {
     throw UsageError("--format " + FormatName(*requested) + " contradicts the output name \"" +
-                     output + "\"");
+                     ShownName(output) + "\"");
   }
   if (!requested && !byName) {
-    throw UsageError("cannot tell what to write to \"" + output +
+    throw UsageError("cannot tell what to write to \"" + ShownName(output) +
                      "\": the output name must end in .jpg, .jpeg or .png, or be - for standard "
                      "output, or --format must say");
   }
@@ -291,10 +347,18 @@ void Finish(SheetOptions& options, const PendingChoices& pending) {
     throw UsageError("no output given (-o OUTPUT)");
   if (options.output.empty())
     throw UsageError("the output name is empty");
-  if (options.pictures.empty())
-    throw UsageError("no picture given");
-  if (std::count(options.pictures.begin(), options.pictures.end(), kStandardInputName) > 1)
-    throw UsageError("standard input (-) can be read only once; give - as one PICTURE only");
+  if (options.pictureLists.empty()) {
+    CheckPictures(options);
+  } else if (StandardInputUses(options) > 1) {
+    ThrowStandardInputTwice();
+  }
+  if (options.nullSeparatedLists && options.pictureLists.empty())
+    throw UsageError("-0 (--null) is for the lists of --files-from, and none is given");
+  if (options.porcelain && DescriptorNamedBy(options.output) == STDOUT_FILENO) {
+    throw UsageError(
+        "--porcelain prints on standard output, which the sheet goes to; write "
+        "the sheet to a file");
+  }
   options.format = ResolveFormat(options.output, pending.requestedFormat);
   if (options.maxBytes && options.format == OutputFormat::Png) {
     throw UsageError(
@@ -304,6 +368,34 @@ void Finish(SheetOptions& options, const PendingChoices& pending) {
 }
 
 }  // namespace
+
+std::optional<int> DescriptorNamedBy(std::string_view output) {
+  if (output == kStandardOutputName || output == "/dev/stdout")
+    return STDOUT_FILENO;
+  if (output == "/dev/stderr")
+    return STDERR_FILENO;
+  if (const std::optional<int> number = NumberAfter(output, "/dev/fd/"))
+    return number;
+  return NumberAfter(output, "/proc/self/fd/");
+}
+
+std::vector<OptionSpelling> OptionSpellings() {
+  std::vector<OptionSpelling> spellings;
+  for (const OptionDefinition& definition : kOptions) {
+    spellings.push_back({definition.letter, definition.name,
+                         definition.takesValue ? std::optional(definition.value) : std::nullopt});
+  }
+  return spellings;
+}
+
+void CheckPictures(const SheetOptions& options) {
+  if (options.pictures.empty()) {
+    throw UsageError(options.pictureLists.empty() ? "no picture given"
+                                                  : "no picture given (the lists are empty)");
+  }
+  if (StandardInputUses(options) > 1)
+    ThrowStandardInputTwice();
+}
 
 std::optional<OutputFormat> FormatOfOutputName(std::string_view output) {
   const auto dot = output.rfind('.');
@@ -321,9 +413,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     parsed.action = CommandAction::ShowUsage;
     return parsed;
   }
-  if (const std::optional<OptionId> request = InfoRequest(arguments)) {
-    parsed.action =
-        *request == OptionId::Help ? CommandAction::ShowHelp : CommandAction::ShowVersion;
+  if (const std::optional<CommandAction> request = InfoRequest(arguments)) {
+    parsed.action = *request;
     return parsed;
   }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "cli/ExitStatus.h"
+#include "cli/ShownName.h"
 #include "imaging/jpeg/JpegWriter.h"
 #include "imaging/png/PngWriter.h"
 
@@ -40,8 +41,9 @@ std::optional<OutputRefusal> CheckOutput(const SheetOptions& options) {
     if (const std::optional<FileIdentity> output = IdentityOf(options.output)) {
       for (const std::string& picture : options.pictures) {
         if (picture != kStandardInputName && IdentityOf(picture) == output) {
-          return OutputRefusal{kExitUsage, "the output " + options.output + " is the picture " +
-                                               picture + "; give --force to replace it"};
+          return OutputRefusal{kExitUsage, "the output " + ShownName(options.output) +
+                                               " is the picture " + ShownName(picture) +
+                                               "; give --force to replace it"};
         }
       }
     }
@@ -52,7 +54,16 @@ std::optional<OutputRefusal> CheckOutput(const SheetOptions& options) {
 }
 
 OutputRefusal NoClobberRefusal(const std::string& output) {
-  return OutputRefusal{kExitFailure, output + " already exists (--no-clobber)"};
+  return OutputRefusal{kExitSuccess,
+                       ShownName(output) + " already exists; left as it is (--no-clobber)"};
+}
+
+OutputRefusal TerminalRefusal(const std::string& streamName) {
+  const std::string what =
+      streamName == "standard output" ? streamName : "the output " + ShownName(streamName);
+  return OutputRefusal{kExitUsage, what +
+                                       " is a terminal; redirect it to a file or a pipe, or give "
+                                       "--force to write the sheet there"};
 }
 
 std::optional<OutputRefusal> CheckSheetHeight(std::int64_t height, OutputFormat format) {

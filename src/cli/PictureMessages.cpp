@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "cli/ShownName.h"
+#include "files/FileWriteError.h"
 #include "imaging/decode/PictureFormats.h"
 
 namespace tavistry {
@@ -89,7 +91,7 @@ std::string WrongFormatReason(const ImagingFault& fault) {
 std::string UnsupportedTypeReason(const std::string& extension) {
   if (extension.empty())
     return "unsupported picture type: the name has no extension " + SupportedTypes();
-  return "unsupported picture type ." + extension + " " + SupportedTypes();
+  return "unsupported picture type ." + ShownName(extension) + " " + SupportedTypes();
 }
 
 std::string CannotReadReason(int systemError) {
@@ -144,6 +146,8 @@ std::string FailureReason(const ImagingFault& fault) {
 std::string FailureReason(const std::exception& error) {
   if (const auto* imaging = dynamic_cast<const ImagingError*>(&error))
     return FailureReason(imaging->fault());
+  if (const auto* writing = dynamic_cast<const FileWriteError*>(&error))
+    return ShownName(writing->path()) + ": " + writing->reason();
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
     return "out of memory";
   return error.what();

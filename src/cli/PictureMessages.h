@@ -17,8 +17,9 @@ namespace tavistry {
 // WrongFormat means data whose kind is told by its first bytes alone.
 std::string FailureReason(const ImagingFault& fault);
 
-// The reason for any error: FailureReason for an ImagingError, "out of
-// memory" for std::bad_alloc, else the error's own English message.
+// The reason for any error: FailureReason for an ImagingError, the name (as
+// ShownName shows it) and the reason of a FileWriteError, "out of memory" for
+// std::bad_alloc, else the error's own English message.
 std::string FailureReason(const std::exception& error);
 
 // The text after "warning: " for damage a decode went past, such as "JPEG data

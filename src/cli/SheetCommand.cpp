@@ -8,34 +8,59 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
-#include <system_error>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/OutputCheck.h"
+#include "cli/OutputTarget.h"
 #include "cli/PictureMessages.h"
+#include "cli/ProgressLine.h"
 #include "cli/QualitySearch.h"
+#include "cli/ShownName.h"
+#include "cli/StandardInputPicture.h"
 #include "files/AtomicFile.h"
 #include "files/WriteAll.h"
 #include "imaging/ImagingError.h"
-#include "imaging/io/FileContents.h"
 #include "imaging/jpeg/JpegWriter.h"
 #include "imaging/png/PngWriter.h"
 #include "sheet/SheetComposer.h"
 #include "sheet/SheetLayout.h"
-#include "sheet/SizeCaption.h"
 #include "sheet/SlotPicture.h"
 
 namespace tavistry {
 namespace {
 
 constexpr const char* kProgram = "tavistry-sheet: ";
+
+// The messages of one run: each a line of its own, after the progress line is
+// taken away.
+class Messages {
+ public:
+  Messages(std::ostream& out, ProgressLine& progress) : out_(out), progress_(progress) {}
+
+  void say(const std::string& text) {
+    progress_.clear();
+    out_ << kProgram << text << "\n";
+  }
+  // A message about the named file.
+  void sayAbout(const std::string& name, const std::string& text) {
+    say(ShownName(name) + ": " + text);
+  }
+  ProgressLine& progress() { return progress_; }
+  // Whether every message so far reached the stream.
+  bool allWritten() { return static_cast<bool>(out_.flush()); }
+
+ private:
+  std::ostream& out_;
+  ProgressLine& progress_;
+};
 
 // Only regular files are opened: reading a pipe or a device named by mistake
 // could block forever or never end.
@@ -51,14 +76,15 @@ std::optional<ImagingFault> WhyNotUsable(const std::string& path) {
   return std::nullopt;
 }
 
-// Standard input read whole, once, so that the picture can be recorded now
-// and decoded when drawn. A terminal is refused: nobody types a picture.
+// Standard input held in memory, so that the picture can be recorded now and
+// decoded when drawn. A terminal is refused: nobody types a picture.
 SlotRecord RecordStandardInput(OrientationUse orientation) {
   if (::isatty(STDIN_FILENO) == 1)
     throw std::runtime_error("standard input is a terminal; redirect or pipe a picture into it");
   const std::string name(kStandardInputName);
   return RecordHeldSlot(
-      name, std::make_shared<const FileBytes>(ReadRemainingContents(STDIN_FILENO, name)),
+      name,
+      std::make_shared<const FileBytes>(ReadPictureStream(STDIN_FILENO, name, HeldPictureLimit())),
       orientation);
 }
 
@@ -74,20 +100,22 @@ SlotRecord RecordPicture(const std::string& path, OrientationUse orientation) {
 }
 
 // Records every picture, upright unless options.noRotate. Returns nothing
-// after reporting the pictures that cannot be loaded.
+// after reporting every picture that cannot be used.
 std::optional<std::vector<SlotRecord>> RecordPictures(const SheetOptions& options,
-                                                      std::ostream& messages) {
+                                                      Messages& messages) {
   const OrientationUse orientation =
       options.noRotate ? OrientationUse::AsStored : OrientationUse::Upright;
   std::vector<SlotRecord> records;
   bool allLoaded = true;
+  std::size_t done = 0;
   for (const std::string& path : options.pictures) {
     try {
       records.push_back(RecordPicture(path, orientation));
     } catch (const std::exception& error) {
-      messages << kProgram << path << ": " << FailureReason(error) << "\n";
+      messages.sayAbout(path, FailureReason(error));
       allLoaded = false;
     }
+    messages.progress().show("checked", ++done, options.pictures.size());
   }
   if (!allLoaded)
     return std::nullopt;
@@ -96,45 +124,43 @@ std::optional<std::vector<SlotRecord>> RecordPictures(const SheetOptions& option
 
 // One line per failed picture and per warning of a drawn one, in the order
 // of the pictures.
-void ReportDrawing(const ComposedSheet& composed, std::ostream& messages) {
+void ReportDrawing(const ComposedSheet& composed, Messages& messages) {
   std::vector<std::pair<std::size_t, std::string>> lines;
-  for (const SlotFailure& failure : composed.failures) {
+  for (const SlotFailure& failure : composed.failures)
     lines.emplace_back(failure.slotIndex,
-                       kProgram + failure.path + ": " + FailureReason(failure.fault));
-  }
+                       ShownName(failure.path) + ": " + FailureReason(failure.fault));
   for (const SlotWarning& warning : composed.warnings) {
     lines.emplace_back(warning.slotIndex,
-                       kProgram + warning.path + ": warning: " + WarningText(warning.warning));
+                       ShownName(warning.path) + ": warning: " + WarningText(warning.warning));
   }
   std::stable_sort(lines.begin(), lines.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& line : lines)
-    messages << line.second << "\n";
+    messages.say(line.second);
 }
 
-void WriteToStandardOutput(std::span<const std::uint8_t> data) {
-  if (const int error = WriteAll(STDOUT_FILENO, data); error != 0)
-    throw std::system_error(error, std::generic_category(), "standard output");
-}
-
-// Writes data to standard output or to the output file. Under --no-clobber
-// the file takes its name only if nothing has it by then, however late it
-// appeared; returns the refusal when something does.
-std::optional<OutputRefusal> Write(std::span<const std::uint8_t> data,
-                                   const SheetOptions& options) {
-  if (options.output == kStandardOutputName) {
-    WriteToStandardOutput(data);
-  } else if (!options.noClobber) {
-    WriteFileAtomically(options.output, data);
-  } else if (!WriteNewFileAtomically(options.output, data)) {
-    return NoClobberRefusal(options.output);
+// Writes data where the output goes. Under --no-clobber a file takes its name
+// only if nothing has it by then, however late it appeared; returns false when
+// something does.
+bool Write(std::span<const std::uint8_t> data, const OutputTarget& target,
+           const SheetOptions& options, const CommandSetting& setting) {
+  if (target.isStream()) {
+    target.writeToStream(data);
+    return true;
   }
-  return std::nullopt;
+  if (!options.noClobber) {
+    WriteFileAtomically(options.output, data, setting.temporaryFiles);
+    return true;
+  }
+  return WriteNewFileAtomically(options.output, data, RenameWithoutReplacing,
+                                setting.temporaryFiles);
 }
 
-// Reports why nothing is written; returns the exit status.
-int Refuse(const OutputRefusal& refusal, std::ostream& messages) {
-  messages << kProgram << refusal.message << "\n";
+// Reports why nothing is written; returns the exit status. A skip under
+// --no-clobber is a success, noted unless options.quiet.
+int Refuse(const OutputRefusal& refusal, const SheetOptions& options, Messages& messages) {
+  if (refusal.exitCode != kExitSuccess || !options.quiet)
+    messages.say(refusal.message);
   return refusal.exitCode;
 }
 
@@ -145,75 +171,110 @@ QualityEncoding EncodeSheetJpeg(const Bitmap& sheet, const SheetOptions& options
                            [&sheet](int quality) { return EncodeJpeg(sheet, quality); });
 }
 
+// Tells what was written: the summary line, the porcelain line. Returns the
+// exit status: a failure when either line cannot be written.
+int Report(const WrittenSheet& written, const SheetOptions& options, const CommandSetting& setting,
+           Messages& messages) {
+  if (options.porcelain) {
+    const std::string line = PorcelainLine(written, options.output);
+    const int error =
+        WriteAll(STDOUT_FILENO, {reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
+    if (error != 0) {
+      messages.say(std::string("standard output: ") + std::strerror(error));
+      return kExitFailure;
+    }
+  }
+  if (!options.quiet)
+    messages.say(SummaryText(written, setting.style));
+  return messages.allWritten() ? kExitSuccess : kExitFailure;
+}
+
 // Encodes and writes the finished sheet and reports it. Returns the exit
 // status.
-int WriteSheet(const Bitmap& sheet, const SheetOptions& options,
-               const std::string& thousandsSeparator, std::ostream& messages) {
+int WriteSheet(const Bitmap& sheet, const OutputTarget& target, const SheetOptions& options,
+               const CommandSetting& setting, Messages& messages) {
   std::vector<std::uint8_t> data;
-  std::string qualityNote;
+  WrittenSheet written{sheet.width(), sheet.height(), 0, std::nullopt};
   if (options.format == OutputFormat::Png) {
     data = EncodePng(sheet);
   } else {
     QualityEncoding jpeg = EncodeSheetJpeg(sheet, options);
     if (options.maxBytes && jpeg.data.size() > *options.maxBytes) {
-      messages << kProgram << "even at quality " << jpeg.quality << " the JPEG data is "
-               << jpeg.data.size() << " bytes, more than the " << *options.maxBytes
-               << " that --max-size allows\n";
+      messages.say("even at quality " + std::to_string(jpeg.quality) + " the JPEG data is " +
+                   std::to_string(jpeg.data.size()) + " bytes, more than the " +
+                   std::to_string(*options.maxBytes) + " that --max-size allows");
       return kExitFailure;
     }
     data = std::move(jpeg.data);
-    qualityNote = ", quality " + std::to_string(jpeg.quality);
+    written.quality = jpeg.quality;
   }
-  if (const std::optional<OutputRefusal> refusal = Write(data, options))
-    return Refuse(*refusal, messages);
-  if (!options.quiet) {
-    messages << kProgram << sheet.width() << " × " << sheet.height() << ", " << data.size()
-             << " bytes, " << GroupThousands(CaptionKilobytes(data.size()), thousandsSeparator)
-             << " KB" << qualityNote << "\n";
+  if (!Write(data, target, options, setting))
+    return Refuse(NoClobberRefusal(options.output), options, messages);
+  written.bytes = data.size();
+  return Report(written, options, setting, messages);
+}
+
+// Why the output must not be written, found before any picture is read.
+std::optional<OutputRefusal> CheckTarget(const OutputTarget& target, const SheetOptions& options) {
+  if (target.isStream()) {
+    if (target.isTerminal() && !options.force)
+      return TerminalRefusal(target.streamName());
+    return std::nullopt;
   }
-  return kExitSuccess;
+  return CheckOutput(options);
+}
+
+int Run(const SheetOptions& options, const CommandSetting& setting, Messages& messages) {
+  const OutputTarget target(options.output);
+  if (const std::optional<OutputRefusal> refusal = CheckTarget(target, options))
+    return Refuse(*refusal, options, messages);
+  const std::optional<std::vector<SlotRecord>> records = RecordPictures(options, messages);
+  if (!records)
+    return kExitFailure;
+
+  const SheetLayout layout = PlanSheet(*records, options.boxSize, options.margin);
+  if (layout.placements.size() != records->size()) {
+    // A picture vanished between recording and planning.
+    for (const SlotRecord& record : *records) {
+      if (!record.heldBytes && WhyNotUsable(record.path))
+        messages.sayAbout(record.path, "vanished");
+    }
+    return kExitFailure;
+  }
+  if (const std::optional<OutputRefusal> refusal = CheckSheetHeight(layout.height, options.format))
+    return Refuse(*refusal, options, messages);
+
+  const ComposedSheet composed = DrawSheet(layout, [&](std::size_t done) {
+    messages.progress().show("drawn", done, layout.placements.size());
+  });
+  messages.progress().clear();
+  ReportDrawing(composed, messages);
+  if (!composed.failures.empty())
+    return kExitFailure;
+  if (options.strict && !composed.warnings.empty()) {
+    messages.say("--strict: a picture has warnings; nothing written");
+    return kExitFailure;
+  }
+  if (composed.sheet.empty()) {
+    messages.say("nothing to draw: every picture is empty");
+    return kExitFailure;
+  }
+  return WriteSheet(composed.sheet, target, options, setting, messages);
 }
 
 }  // namespace
 
-int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSeparator,
+int RunSheetCommand(const SheetOptions& options, const CommandSetting& setting,
                     std::ostream& messages) {
+  const ProgressMode mode = options.progress             ? ProgressMode::Always
+                            : setting.messagesToTerminal ? ProgressMode::WhenSlow
+                                                         : ProgressMode::Off;
+  ProgressLine progress(messages, mode, setting.messagesToTerminal);
+  Messages lines(messages, progress);
   try {
-    if (const std::optional<OutputRefusal> refusal = CheckOutput(options))
-      return Refuse(*refusal, messages);
-    const std::optional<std::vector<SlotRecord>> records = RecordPictures(options, messages);
-    if (!records)
-      return kExitFailure;
-
-    const SheetLayout layout = PlanSheet(*records, options.boxSize, options.margin);
-    if (layout.placements.size() != records->size()) {
-      // A picture vanished between recording and planning.
-      for (const SlotRecord& record : *records) {
-        if (!record.heldBytes && WhyNotUsable(record.path))
-          messages << kProgram << record.path << ": vanished\n";
-      }
-      return kExitFailure;
-    }
-    if (const std::optional<OutputRefusal> refusal =
-            CheckSheetHeight(layout.height, options.format))
-      return Refuse(*refusal, messages);
-
-    const ComposedSheet composed = DrawSheet(layout);
-    ReportDrawing(composed, messages);
-    if (!composed.failures.empty())
-      return kExitFailure;
-    if (options.strict && !composed.warnings.empty()) {
-      messages << kProgram << "--strict: a picture has warnings; nothing written\n";
-      return kExitFailure;
-    }
-    if (composed.sheet.empty()) {
-      messages << kProgram << "nothing to draw: every picture is empty\n";
-      return kExitFailure;
-    }
-
-    return WriteSheet(composed.sheet, options, thousandsSeparator, messages);
+    return Run(options, setting, lines);
   } catch (const std::exception& error) {
-    messages << kProgram << FailureReason(error) << "\n";
+    lines.say(FailureReason(error));
     return kExitFailure;
   }
 }

@@ -2,6 +2,8 @@
 // same; keep the two together.
 #include "cli/UsageText.h"
 
+#include "cli/CommandLine.h"
+
 #include "imaging/decode/PictureFormats.h"
 #include "imaging/jpeg/JpegWriter.h"
 #include "imaging/png/PngWriter.h"
@@ -9,6 +11,7 @@
 namespace tavistry {
 
 std::string UsageText() {
+  const std::string largestBox = std::to_string(kLargestCommandLineBox);
   return "Usage: tavistry-sheet [OPTION]... -o OUTPUT PICTURE...\n"
          "Fits each PICTURE (PNG, BMP or JPEG) into a square box, stacks them from top\n"
          "to bottom on white in the order given, with a margin between them, and writes\n"
@@ -20,10 +23,14 @@ std::string UsageText() {
          "\n"
          "  -q, --quality QUALITY  JPEG quality, 0 to 100 (default 85)\n"
          "  -m, --margin MARGIN    margin between pictures in pixels, 0 to 40 (default 20)\n"
-         "  -b, --box BOX          side of the square box in pixels, 120 to 600\n"
-         "                         (default 480)\n"
+         "  -b, --box BOX          side of the square box in pixels, 120 to " +
+         largestBox +
+         "\n"
+         "                         (default 480; the window's slider goes to 600)\n"
          "  -o, --output OUTPUT    .jpg or .jpeg: the JPEG file; .png: the sheet itself,\n"
-         "                         losslessly; -: standard output (JPEG unless --format)\n"
+         "                         losslessly; - (or /dev/stdout, /dev/fd/N): standard\n"
+         "                         output or that descriptor (JPEG unless --format); a\n"
+         "                         pipe or a device is written directly\n"
          "      --format FORMAT    jpeg or png: what to write, for standard output or a\n"
          "                         name with another ending; it must agree with a\n"
          "                         .jpg, .jpeg or .png name\n"
@@ -31,13 +38,25 @@ std::string UsageText() {
          "                         file holds at most SIZE bytes; the quality chosen\n"
          "                         fits and the next one up does not. SIZE may end in\n"
          "                         k (1024 bytes) or M (1024 k), as in 200k\n"
-         "  -n, --no-clobber       never replace an existing output file\n"
+         "      --files-from LIST  add the PICTUREs named in the file LIST, one a line,\n"
+         "                         after those of the command line; - reads the list\n"
+         "                         from standard input\n"
+         "  -0, --null             the names in LIST end with a NUL byte, not a newline\n"
+         "                         (find -print0)\n"
+         "  -n, --no-clobber       never replace an existing output file: skip it with a\n"
+         "                         note and exit 0\n"
          "      --force            write the output even when it is one of the PICTUREs\n"
+         "                         or a terminal\n"
          "      --strict           treat a warning about a PICTURE as a failure\n"
          "      --no-rotate        keep each PICTURE as its pixels are stored; without it\n"
          "                         a JPEG or PNG whose EXIF data records an orientation\n"
          "                         (a phone's portrait photograph) is turned upright\n"
-         "      --quiet            no summary line on success\n"
+         "      --quiet            no summary line (nor --no-clobber note) on success\n"
+         "      --porcelain        print \"WIDTH HEIGHT BYTES QUALITY OUTPUT\" on standard\n"
+         "                         output on success, QUALITY - for PNG\n"
+         "      --progress         show the pictures checked and drawn so far on\n"
+         "                         standard error (shown anyway on a terminal once a\n"
+         "                         run takes more than a second)\n"
          "  -h, --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"
@@ -47,7 +66,11 @@ std::string UsageText() {
          "\n"
          "On success one line on standard error gives the sheet's width and height, the\n"
          "bytes written, the kilobytes as the window's title counts them (bytes divided\n"
-         "by 1024, plus one) and the JPEG quality.\n"
+         "by 1024, plus one) and the JPEG quality; in the C locale it is plain ASCII.\n"
+         "A name holding control characters is shown quoted, as ls shows it.\n"
+         "\n"
+         "SIGINT, SIGTERM or SIGHUP while the output is written removes its temporary\n"
+         "file and leaves an old output as it was.\n"
          "\n"
          "A PICTURE that cannot be used gives one line on standard error,\n"
          "\"tavistry-sheet: PICTURE: reason\". A PICTURE that decodes with damage (data\n"
@@ -56,13 +79,13 @@ std::string UsageText() {
          "warning: ...\"; with --strict nothing is written then.\n"
          "\n"
          "Exit status:\n"
-         "  0  the sheet was written\n"
-         "  1  a picture cannot be used (or has a warning, with --strict), the output\n"
-         "     cannot be written or exists with --no-clobber, or not even quality 0\n"
-         "     fits in --max-size; nothing is written then\n"
+         "  0  the sheet was written, or the output exists with --no-clobber\n"
+         "  1  a picture or a LIST cannot be used (or a picture has a warning, with\n"
+         "     --strict), the output cannot be written, or not even quality 0 fits in\n"
+         "     --max-size; nothing is written then; or a report cannot be written\n"
          "  2  a wrong command line (- given twice included), an output that is one\n"
-         "     of the PICTUREs (without --force), or a sheet taller than its file\n"
-         "     can hold (" +
+         "     of the PICTUREs or a terminal (without --force), or a sheet taller\n"
+         "     than its file can hold (" +
          std::to_string(kMaxJpegSide) + " pixels for JPEG, " + std::to_string(kMaxPngSide) +
          " for PNG)\n";
 }

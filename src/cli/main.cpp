@@ -1,22 +1,53 @@
 // tavistry-sheet: builds the sheet from pictures given on the command line with
 // the same core as the window, and writes it as JPEG (or PNG, for checking).
+#include <unistd.h>
 
 #include <clocale>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/BashCompletion.h"
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/InterruptCleanup.h"
+#include "cli/PictureList.h"
 #include "cli/SheetCommand.h"
+#include "cli/SummaryLine.h"
 #include "cli/UsageText.h"
+#include "files/WriteAll.h"
 
 namespace {
 
-std::string ThousandsSeparatorOfLocale() {
-  const char* separator = std::localeconv()->thousands_sep;
-  // The C locale has none; a comma is what users of the usual settings see.
-  return separator == nullptr || *separator == '\0' ? "," : separator;
+constexpr const char* kTryHelp = "Try 'tavistry-sheet --help' for more information.\n";
+
+// Writes text to standard output; a write that fails (a full disk, a closed
+// pipe) is reported and fails the run, so that a script learns of it.
+int PrintOnStandardOutput(const std::string& text) {
+  const int error = tavistry::WriteAll(
+      STDOUT_FILENO, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  if (error == 0)
+    return tavistry::kExitSuccess;
+  std::cerr << "tavistry-sheet: standard output: " << std::strerror(error) << "\n";
+  return tavistry::kExitFailure;
+}
+
+int MakeSheet(tavistry::SheetOptions& options) {
+  try {
+    tavistry::AddListedPictures(options);
+  } catch (const tavistry::UsageError& error) {
+    std::cerr << "tavistry-sheet: " << error.what() << "\n" << kTryHelp;
+    return tavistry::kExitUsage;
+  } catch (const tavistry::PictureListError& error) {
+    std::cerr << "tavistry-sheet: " << error.what() << "\n";
+    return tavistry::kExitFailure;
+  }
+  tavistry::CommandSetting setting;
+  setting.style = tavistry::StyleOfLocale();
+  setting.messagesToTerminal = ::isatty(STDERR_FILENO) == 1;
+  setting.temporaryFiles = &tavistry::InterruptCleanup::Install();
+  return tavistry::RunSheetCommand(options, setting, std::cerr);
 }
 
 }  // namespace
@@ -29,18 +60,17 @@ int main(int argc, char** argv) {
   try {
     parsed = tavistry::ParseCommandLine(arguments);
   } catch (const tavistry::UsageError& error) {
-    std::cerr << "tavistry-sheet: " << error.what() << "\n"
-              << "Try 'tavistry-sheet --help' for more information.\n";
+    std::cerr << "tavistry-sheet: " << error.what() << "\n" << kTryHelp;
     return tavistry::kExitUsage;
   }
 
   switch (parsed.action) {
     case tavistry::CommandAction::ShowHelp:
-      std::cout << tavistry::UsageText();
-      return tavistry::kExitSuccess;
+      return PrintOnStandardOutput(tavistry::UsageText());
     case tavistry::CommandAction::ShowVersion:
-      std::cout << "tavistry-sheet " << TAVISTRY_VERSION << "\n";
-      return tavistry::kExitSuccess;
+      return PrintOnStandardOutput(std::string("tavistry-sheet ") + TAVISTRY_VERSION + "\n");
+    case tavistry::CommandAction::ShowCompletion:
+      return PrintOnStandardOutput(tavistry::BashCompletionScript());
     case tavistry::CommandAction::ShowUsage:
       // A bare run did not do what a script asked for: the help goes where
       // errors go, with the usage status, and standard output stays empty.
@@ -49,5 +79,5 @@ int main(int argc, char** argv) {
     case tavistry::CommandAction::MakeSheet:
       break;
   }
-  return tavistry::RunSheetCommand(parsed.options, ThousandsSeparatorOfLocale(), std::cerr);
+  return MakeSheet(parsed.options);
 }

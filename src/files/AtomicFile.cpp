@@ -109,10 +109,11 @@ int WriteAndClose(TemporaryFile& temporary, std::span<const std::uint8_t> data) 
 // having changed nothing, when the folder refuses the temporary file or the
 // rename while a writable file exists, so that it can be rewritten in place.
 bool ReplaceThroughTemporaryFile(const Target& target, const std::optional<ExistingFile>& existing,
-                                 std::span<const std::uint8_t> data) {
+                                 std::span<const std::uint8_t> data,
+                                 TemporaryFileListener* listener) {
   std::optional<TemporaryFile> temporary;
   try {
-    temporary.emplace(target.file, existing ? kPrivateMode : kNewFileMode);
+    temporary.emplace(target.file, existing ? kPrivateMode : kNewFileMode, listener);
   } catch (const std::system_error& error) {
     if (existing && FolderRefuses(error.code().value()))
       return false;
@@ -166,9 +167,9 @@ void RewriteInPlace(const Target& target, std::span<const std::uint8_t> data) {
 
 // A temporary file for target, created with mode; a folder that takes no new
 // file fails the write.
-TemporaryFile NewTemporaryFile(const Target& target, mode_t mode) {
+TemporaryFile NewTemporaryFile(const Target& target, mode_t mode, TemporaryFileListener* listener) {
   try {
-    return TemporaryFile(target.file, mode);
+    return TemporaryFile(target.file, mode, listener);
   } catch (const std::system_error& error) {
     Fail(target, error.code().value());
   }
@@ -184,19 +185,20 @@ std::filesystem::path FinalFile(const std::string& path) {
 
 }  // namespace
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> data) {
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> data,
+                         TemporaryFileListener* listener) {
   const Target target{path, FinalFile(path)};
   const std::optional<ExistingFile> existing = InspectTarget(target);
-  if (!ReplaceThroughTemporaryFile(target, existing, data))
+  if (!ReplaceThroughTemporaryFile(target, existing, data, listener))
     RewriteInPlace(target, data);
 }
 
 bool WriteNewFileAtomically(const std::string& path, std::span<const std::uint8_t> data,
-                            NoReplaceStep naming) {
+                            NoReplaceStep naming, TemporaryFileListener* listener) {
   // No link is followed: a link under the name, even a dangling one, means
   // the name is taken.
   const Target target{path, path};
-  TemporaryFile temporary = NewTemporaryFile(target, kNewFileMode);
+  TemporaryFile temporary = NewTemporaryFile(target, kNewFileMode, listener);
   int error = WriteAndClose(temporary, data);
   if (error == 0)
     error = temporary.renameWithoutReplacing(target.file, naming);

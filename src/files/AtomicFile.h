@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/RenameWithoutReplacing.h"
+#include "files/TemporaryFileListener.h"
 
 namespace tavistry {
 
@@ -25,8 +26,10 @@ namespace tavistry {
 //
 // On any failure no temporary file is left and FileWriteError is thrown; the
 // old content is untouched unless its oldContentMayBeDamaged() says otherwise
-// (a failure while rewriting in place).
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> data);
+// (a failure while rewriting in place). listener, when given, is told where
+// the temporary file is while it exists.
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> data,
+                         TemporaryFileListener* listener = nullptr);
 
 // Writes data to a new file named path, where nothing may be: the data goes to
 // a temporary file in path's folder, is flushed to disk and then takes the
@@ -37,9 +40,11 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // Returns false when the name is taken: nothing under it changed and no
 // temporary file is left. Throws FileWriteError for any other failure, again
 // leaving no temporary file. naming is the last step; tests pass one that
-// puts a file in the way first, or the hard-link fallback.
+// puts a file in the way first, or the hard-link fallback. listener as for
+// WriteFileAtomically.
 [[nodiscard]] bool WriteNewFileAtomically(const std::string& path,
                                           std::span<const std::uint8_t> data,
-                                          NoReplaceStep naming = RenameWithoutReplacing);
+                                          NoReplaceStep naming = RenameWithoutReplacing,
+                                          TemporaryFileListener* listener = nullptr);
 
 }  // namespace tavistry

@@ -19,12 +19,17 @@ std::string EnglishReason(FileWriteFailure failure, const std::error_code& code)
   return code.message();
 }
 
-std::string EnglishText(FileWriteFailure failure, const std::error_code& code,
-                        const std::string& path, bool oldContentMayBeDamaged) {
-  std::string text = path + ": " + EnglishReason(failure, code);
+std::string EnglishReasonWithWarning(FileWriteFailure failure, const std::error_code& code,
+                                     bool oldContentMayBeDamaged) {
+  std::string text = EnglishReason(failure, code);
   if (oldContentMayBeDamaged)
     text += " (the file was being rewritten in place; its old content may be lost)";
   return text;
+}
+
+std::string EnglishText(FileWriteFailure failure, const std::error_code& code,
+                        const std::string& path, bool oldContentMayBeDamaged) {
+  return path + ": " + EnglishReasonWithWarning(failure, code, oldContentMayBeDamaged);
 }
 
 }  // namespace
@@ -36,5 +41,9 @@ FileWriteError::FileWriteError(FileWriteFailure failure, std::error_code code, s
       code_(code),
       path_(std::move(path)),
       oldContentMayBeDamaged_(oldContentMayBeDamaged) {}
+
+std::string FileWriteError::reason() const {
+  return EnglishReasonWithWarning(failure_, code_, oldContentMayBeDamaged_);
+}
 
 }  // namespace tavistry

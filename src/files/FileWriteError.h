@@ -25,6 +25,9 @@ class FileWriteError : public std::runtime_error {
   FileWriteFailure failure() const noexcept { return failure_; }
   const std::error_code& code() const noexcept { return code_; }
   const std::string& path() const noexcept { return path_; }
+  // what() without the path: the English reason, and the warning about the
+  // old content where it applies.
+  std::string reason() const;
 
   // True only when the existing file was being rewritten in place and the
   // failure came after that began; otherwise any old file is untouched.

@@ -55,7 +55,9 @@ std::string RandomLetters(std::mt19937_64& random) {
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(const std::filesystem::path& target, mode_t mode) {
+TemporaryFile::TemporaryFile(const std::filesystem::path& target, mode_t mode,
+                             TemporaryFileListener* listener)
+    : listener_(listener) {
   const std::filesystem::path folder = FolderOf(target);
   const std::size_t limit = NameLimitOf(folder);
   const std::string stem =
@@ -67,6 +69,8 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target, mode_t mode) {
     const int descriptor = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor >= 0) {
       file_ = FileDescriptor(descriptor);
+      if (listener_ != nullptr)
+        listener_->temporaryFileCreated(name_);
       return;
     }
     if (errno != EEXIST)
@@ -76,20 +80,30 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target, mode_t mode) {
 }
 
 TemporaryFile::~TemporaryFile() {
-  if (!renamed_)
-    ::unlink(name_.c_str());
+  if (renamed_)
+    return;
+  ::unlink(name_.c_str());
+  if (listener_ != nullptr)
+    listener_->temporaryFileGone();
+}
+
+void TemporaryFile::renamed() noexcept {
+  renamed_ = true;
+  if (listener_ != nullptr)
+    listener_->temporaryFileGone();
 }
 
 int TemporaryFile::renameOver(const std::filesystem::path& target) noexcept {
   if (::rename(name_.c_str(), target.c_str()) != 0)
     return errno;
-  renamed_ = true;
+  renamed();
   return 0;
 }
 
 int TemporaryFile::renameWithoutReplacing(const std::filesystem::path& target, NoReplaceStep step) {
   const int error = step(name_, target);
-  renamed_ = error == 0;
+  if (error == 0)
+    renamed();
   return error;
 }
 

@@ -9,15 +9,18 @@
 
 #include "files/FileDescriptor.h"
 #include "files/RenameWithoutReplacing.h"
+#include "files/TemporaryFileListener.h"
 
 namespace tavistry {
 
 class TemporaryFile {
  public:
   // Creates the file in target's folder with mode (less the umask), open for
-  // writing. Throws std::system_error with the system's reason when no file
+  // writing, and tells listener (when there is one) its name, and later when
+  // it is gone. Throws std::system_error with the system's reason when no file
   // can be created there.
-  TemporaryFile(const std::filesystem::path& target, mode_t mode);
+  TemporaryFile(const std::filesystem::path& target, mode_t mode,
+                TemporaryFileListener* listener = nullptr);
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile();
@@ -34,8 +37,11 @@ class TemporaryFile {
   int renameWithoutReplacing(const std::filesystem::path& target, NoReplaceStep step);
 
  private:
+  void renamed() noexcept;
+
   std::filesystem::path name_;
   FileDescriptor file_;
+  TemporaryFileListener* listener_;
   bool renamed_ = false;
 };
 

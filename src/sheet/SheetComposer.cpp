@@ -68,40 +68,51 @@ Bitmap WhiteSheet(const SheetLayout& layout) {
                 Bitmap::Fill::White);
 }
 
+// Draws one planned picture at top, or records why it cannot be drawn; the
+// damage its decode went past goes to the result's warnings. Returns whether
+// it was drawn.
+bool DrawPlacement(const SheetPlacement& placement, const SheetLayout& layout, std::int64_t top,
+                   ComposedSheet& result) {
+  const auto fail = [&](ImagingFault fault) {
+    result.failures.push_back({placement.slotIndex, placement.path, std::move(fault)});
+    return false;
+  };
+  DecodeReport report;
+  try {
+    Bitmap picture = PreparePicture(placement, report);
+    // A picture that came back with no pixels (an empty file) keeps the
+    // format it was decoded in; it draws nothing either way.
+    if (!picture.empty()) {
+      DrawPicture(result.sheet, picture, CentredColumn(layout.width, picture.width()),
+                  static_cast<std::int32_t>(top));
+    }
+  } catch (const ImagingError& error) {
+    return fail(error.fault());
+  } catch (const std::bad_alloc&) {
+    return fail(OutOfMemoryFault(placement.sourceWidth, placement.sourceHeight));
+  } catch (const std::exception& error) {
+    return fail({ImagingFailure::Unspecified, PictureFormat::Unknown, error.what()});
+  }
+  for (const DecodeWarning& warning : report.warnings())
+    result.warnings.push_back({placement.slotIndex, placement.path, warning});
+  return true;
+}
+
 }  // namespace
 
-ComposedSheet DrawSheet(const SheetLayout& layout) {
+ComposedSheet DrawSheet(const SheetLayout& layout, const DrawProgress& progress) {
   ComposedSheet result{WhiteSheet(layout), {}, {}};
   std::int64_t top = 0;
+  std::size_t done = 0;
   for (const SheetPlacement& placement : layout.placements) {
-    const auto fail = [&](ImagingFault fault) {
-      result.failures.push_back({placement.slotIndex, placement.path, std::move(fault)});
-    };
-    DecodeReport report;
-    try {
-      Bitmap picture = PreparePicture(placement, report);
-      // A picture that came back with no pixels (an empty file) keeps the
-      // format it was decoded in; it draws nothing either way.
-      if (!picture.empty()) {
-        DrawPicture(result.sheet, picture, CentredColumn(layout.width, picture.width()),
-                    static_cast<std::int32_t>(top));
-      }
-    } catch (const ImagingError& error) {
-      fail(error.fault());
-      continue;
-    } catch (const std::bad_alloc&) {
-      fail(OutOfMemoryFault(placement.sourceWidth, placement.sourceHeight));
-      continue;
-    } catch (const std::exception& error) {
-      fail({ImagingFailure::Unspecified, PictureFormat::Unknown, error.what()});
-      continue;
+    if (DrawPlacement(placement, layout, top, result)) {
+      // The planned height, which is what the stretched picture has; a file
+      // whose picture has a zero side and so stays unscaled cannot push the
+      // following pictures off the sheet.
+      top += placement.fittedHeight + layout.margin;
     }
-    for (const DecodeWarning& warning : report.warnings())
-      result.warnings.push_back({placement.slotIndex, placement.path, warning});
-    // The planned height, which is what the stretched picture has; a file whose
-    // picture has a zero side and so stays unscaled cannot push the following
-    // pictures off the sheet.
-    top += placement.fittedHeight + layout.margin;
+    if (progress)
+      progress(++done);
   }
   return result;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,12 +45,16 @@ struct ComposedSheet {
   std::vector<SlotWarning> warnings;  // in slot order, of the pictures drawn
 };
 
+// Told how many of the planned pictures are drawn (or failed) so far, after
+// each one.
+using DrawProgress = std::function<void(std::size_t done)>;
+
 // Draws the planned pictures onto a new white sheet of the layout's size. A
 // picture that fails is left out without moving the following ones down, so
 // the sheet keeps its planned size with white left at the bottom. At most one
 // decoded picture is held at a time. Throws std::bad_alloc when the sheet
 // itself cannot be had (also for a layout taller than a Bitmap can be).
-ComposedSheet DrawSheet(const SheetLayout& layout);
+ComposedSheet DrawSheet(const SheetLayout& layout, const DrawProgress& progress = {});
 
 // Plans and draws in one step; no sheet when no slot takes part.
 std::optional<ComposedSheet> ComposeSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,

@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "imaging/decode/Picture.h"
+#include "imaging/decode/PictureFormats.h"
+#include "imaging/io/FileExtension.h"
+#include "imaging/pipeline/ChooseJpegScale.h"
 #include "imaging/pipeline/DecodeToSize.h"
 
 namespace tavistry {
@@ -23,12 +26,26 @@ SlotRecord LoadAndRecord(const std::string& path, OrientationUse orientation, Pi
   return RecordLoaded(path, picture, orientation);
 }
 
+// Throws what drawing the picture at path would throw before its first pixel,
+// decoding none: a kind that has no pixels fails its copy at once, and a JPEG
+// of no bytes fails when its size is asked at a reduced scale, as drawing
+// asks it. A file that only its pixels show damaged passes.
+void CheckDrawable(const std::string& path, Picture& picture) {
+  const PictureFormatEntry* format = FormatOfExtension(ExtensionOf(path));
+  if (format != nullptr && !format->hasPixels) {
+    Bitmap none;
+    picture.copyTo(none);
+  }
+  ChooseJpegScale(picture, 1, 1);
+}
+
 }  // namespace
 
 SlotRecord RecordSlot(const std::string& path, OrientationUse orientation) {
   Picture picture;
   SlotRecord record = LoadAndRecord(path, orientation, picture);
   record.recordedFileBytes = picture.fileBytes();
+  CheckDrawable(path, picture);
   return record;
 }
 

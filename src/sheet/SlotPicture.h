@@ -46,7 +46,9 @@ LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t
 // way LoadSlot records them, from its header, and the file's size: only the
 // bytes the header needs are read and no pixels are decoded, so damaged pixel
 // data shows only when the picture is decoded later. Throws whatever loading
-// throws.
+// throws, and what drawing the picture would throw before decoding a pixel:
+// for a kind that has no pixels (an icon, a metafile) and a JPEG file of no
+// bytes.
 SlotRecord RecordSlot(const std::string& path,
                       OrientationUse orientation = OrientationUse::Upright);
 

@@ -1,75 +1,25 @@
 // The single-instance guard across real processes: the built program is
 // started twice under the offscreen platform, in a runtime directory of the
-// test's own. Waits end on the processes' output or end; timeouts are safety
-// nets.
+// test's own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <csignal>
 #include <memory>
 
 #include "../QtTestPrinters.h"
+#include "ProgramInstance.h"
 
 namespace {
 
-constexpr int kSafetyNetMs = 20000;
-
-// One start of the program, with the guard's log switched on.
-class Instance {
- public:
-  explicit Instance(const QString& runtimeDir) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                       QStringLiteral("tavistry.instance.info=true"));
-    process_.setProcessEnvironment(environment);
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.setReadChannel(QProcess::StandardError);  // the log is what waits listen to
-    process_.start(QStringLiteral(TAVISTRY_EXECUTABLE), QStringList{});
-  }
-
-  ~Instance() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(kSafetyNetMs);
-    }
-  }
-
-  // Waits until the program's log holds text, or the program ends.
-  bool waitForLog(const QString& text) {
-    readLog();
-    while (!log_.contains(text) && process_.waitForReadyRead(kSafetyNetMs))
-      readLog();
-    readLog();
-    return log_.contains(text);
-  }
-
-  bool waitForEnd() {
-    const bool ended =
-        process_.state() == QProcess::NotRunning || process_.waitForFinished(kSafetyNetMs);
-    readLog();
-    return ended;
-  }
-
-  void killAndWait() {
-    process_.kill();
-    process_.waitForFinished(kSafetyNetMs);
-  }
-
-  const QProcess& process() const { return process_; }
-  const QString& log() const { return log_; }
-
- private:
-  void readLog() { log_ += QString::fromUtf8(process_.readAllStandardError()); }
-
-  QProcess process_;
-  QString log_;
-};
+using Instance = tavistry::test::ProgramInstance;
 
 class SingleInstanceGuardTest : public ::testing::Test {
  protected:
@@ -117,6 +67,39 @@ TEST_F(SingleInstanceGuardTest, SecondStartAsksTheFirstForwardAndEnds) {
 
   expectHandOver(first);
   expectHandOver(first);
+}
+
+TEST_F(SingleInstanceGuardTest, BusyFirstInstanceTakesTheRequestAtOnceAndAnswersWhenDone) {
+  // A pipe stands for a picture that takes long to load: the first instance's
+  // window reads it until the test writes to it, so it is busy for certain.
+  const QString slowPicture = runtime.filePath(QStringLiteral("slow.png"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(slowPicture).constData(), 0600), 0);
+  Instance first(runtime.path(), {slowPicture});
+  ASSERT_TRUE(first.waitForLog(QStringLiteral("loading 1 file(s) given")))
+      << first.log().toStdString();
+
+  // The later start names its pictures relative to its own folder; the first
+  // instance gets them absolute, ready for its empty slots.
+  QProcessEnvironment launch;
+  launch.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launch_TIME42"));
+  Instance second(runtime.path(), {QStringLiteral("b.png"), QStringLiteral("c d.png")}, launch);
+  ASSERT_TRUE(second.waitForEnd()) << second.log().toStdString();
+  EXPECT_EQ(second.process().exitCode(), 0) << second.log().toStdString();
+  const QDir here = QDir::current();
+  const QString expectedFiles = QStringLiteral("asked forward with 2 file(s): %1, %2")
+                                    .arg(here.absoluteFilePath(QStringLiteral("b.png")),
+                                         here.absoluteFilePath(QStringLiteral("c d.png")));
+  EXPECT_TRUE(first.waitForLog(expectedFiles)) << first.log().toStdString();
+  EXPECT_FALSE(first.log().contains(QStringLiteral("brought forward")))
+      << "the window came forward while it was still busy";
+
+  // The load ends once the pipe has a writer: a pipe is no picture file.
+  {
+    QFile pipe(slowPicture);
+    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
+  }
+  EXPECT_TRUE(first.waitForLog(QStringLiteral("brought forward"))) << first.log().toStdString();
+  EXPECT_EQ(first.process().state(), QProcess::Running);
 }
 
 TEST_F(SingleInstanceGuardTest, SocketLeftByAKilledInstanceDoesNotBlockTheNextStart) {

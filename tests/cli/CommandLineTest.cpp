@@ -56,6 +56,37 @@ TEST(CommandLine, HelpVersionAndUsage) {
             (std::vector<std::string>{"--help", "-h"}));
 }
 
+TEST(CommandLine, ScriptingOptions) {
+  const SheetOptions options = Parse({"--porcelain", "--progress", "-0", "--files-from", "a.txt",
+                                      "--files-from=-", "-b", "4000", "-o", "o.jpg", "x.png"})
+                                   .options;
+  EXPECT_TRUE(options.porcelain && options.progress && options.nullSeparatedLists);
+  EXPECT_EQ(options.pictureLists, (std::vector<std::string>{"a.txt", "-"}));
+  EXPECT_EQ(options.boxSize, 4000);
+  // A list may bring every picture.
+  EXPECT_TRUE(Parse({"--files-from", "a.txt", "-o", "o.jpg"}).options.pictures.empty());
+  EXPECT_EQ(Parse({"--bash-completion"}).action, CommandAction::ShowCompletion);
+}
+
+TEST(CommandLine, DescriptorNamesAreStreamsOfJpegUnlessFormatSays) {
+  const std::pair<const char*, std::optional<int>> names[] = {
+      {"-", 1},
+      {"/dev/stdout", 1},
+      {"/dev/stderr", 2},
+      {"/dev/fd/0", 0},
+      {"/dev/fd/17", 17},
+      {"/proc/self/fd/3", 3},
+      {"/dev/fd/", std::nullopt},
+      {"/dev/fd/1x", std::nullopt},
+      {"/dev/null", std::nullopt},
+      {"out.jpg", std::nullopt},
+  };
+  for (const auto& [name, descriptor] : names)
+    EXPECT_EQ(DescriptorNamedBy(name), descriptor) << name;
+  EXPECT_EQ(Parse({"-o", "/dev/stdout", "a"}).options.format, OutputFormat::Jpeg);
+  EXPECT_EQ(Parse({"--format", "png", "-o", "/dev/fd/3", "a"}).options.format, OutputFormat::Png);
+}
+
 TEST(CommandLine, MaxSizeCountsKilobytesAsTheSummaryDoes) {
   const std::pair<const char*, std::uint64_t> cases[] = {
       {"5000", 5000}, {"200k", 204800}, {"200K", 204800}, {"2M", 2097152}, {"1m", 1048576}};
@@ -94,14 +125,14 @@ TEST(CommandLine, RefusesWhatCannotBeRun) {
       {{"-q", "101", "-o", "o.jpg", "a.jpg"}, "quality must be from 0 to 100, not 101"},
       {{"-q", "-1", "-o", "o.jpg", "a.jpg"}, "quality must be from 0 to 100, not -1"},
       {{"-m", "41", "-o", "o.jpg", "a.jpg"}, "margin must be from 0 to 40, not 41"},
-      {{"-b", "119", "-o", "o.jpg", "a.jpg"}, "box size must be from 120 to 600, not 119"},
-      {{"--box=601", "-o", "o.jpg", "a.jpg"}, "box size must be from 120 to 600, not 601"},
+      {{"-b", "119", "-o", "o.jpg", "a.jpg"}, "box size must be from 120 to 4000, not 119"},
+      {{"--box=4001", "-o", "o.jpg", "a.jpg"}, "box size must be from 120 to 4000, not 4001"},
       {{"-q", "8x", "-o", "o.jpg", "a.jpg"},
        "quality must be a whole number from 0 to 100, not \"8x\""},
       {{"--quality=", "-o", "o.jpg", "a.jpg"},
        "quality must be a whole number from 0 to 100, not \"\""},
       {{"-b", "99999999999", "-o", "o.jpg", "a.jpg"},
-       "box size must be a whole number from 120 to 600, not \"99999999999\""},
+       "box size must be a whole number from 120 to 4000, not \"99999999999\""},
       {{"-o", "o.jpg", "a.jpg", "-q"}, "option -q needs a value"},
       {{"-o", "o.jpg", "a.jpg", "--max-size"}, "option --max-size needs a value"},
       {{"-x", "-o", "o.jpg", "a.jpg"}, "unknown option -x"},
@@ -119,6 +150,19 @@ TEST(CommandLine, RefusesWhatCannotBeRun) {
        "--format png contradicts the output name \"o.jpg\""},
       {{"--max-size", "10k", "-o", "o.png", "a.jpg"},
        "--max-size is for JPEG output: a PNG sheet is lossless and has no quality to lower"},
+      {{"--porcelain", "-o", "/dev/fd/1", "a.jpg"},
+       "--porcelain prints on standard output, which the sheet goes to; write the sheet to a "
+       "file"},
+      {{"-0", "-o", "o.jpg", "a.jpg"},
+       "-0 (--null) is for the lists of --files-from, and none is given"},
+      {{"--files-from", "-", "-o", "o.jpg", "-"},
+       "standard input (-) can be read only once; give - as one PICTURE or one --files-from "
+       "list only"},
+      {{"-o", "o.jpg", "-", "a.jpg", "-"},
+       "standard input (-) can be read only once; give - as one PICTURE or one --files-from "
+       "list only"},
+      {{"-q", "9\n\x1b", "-o", "o.jpg", "a.jpg"},
+       "quality must be a whole number from 0 to 100, not \"'9'$'\\n\\033'\""},
       {{"--max-size", "10k", "--format", "png", "-o", "-", "a.jpg"},
        "--max-size is for JPEG output: a PNG sheet is lossless and has no quality to lower"},
       {{"--max-size", "0", "-o", "o.jpg", "a.jpg"}, "max size must be at least 1 byte"},

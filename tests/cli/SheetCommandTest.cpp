@@ -65,12 +65,13 @@ void ExpectStartsWith(const std::string& text, const std::string& expected) {
 class SheetCommandTest : public ::testing::Test {
  protected:
   // Runs the command with the arguments, standard input read from the file
-  // input, behind the words of launcher when there are any; standard output
-  // goes to the file "stdout" of the test's folder (kept out of the folder
-  // listing).
+  // input, behind the words of launcher when there are any, in the C.UTF-8
+  // locale; standard output goes to the file "stdout" of the test's folder
+  // (kept out of the folder listing).
   CommandResult Command(const std::vector<std::string>& arguments,
                         const std::string& input = "/dev/null", const std::string& launcher = "") {
-    std::string command = launcher + Quoted(TAVISTRY_SHEET_COMMAND);
+    // The summary line's multiplication sign is the locale's to choose.
+    std::string command = "LC_ALL=C.UTF-8 " + launcher + Quoted(TAVISTRY_SHEET_COMMAND);
     for (const std::string& argument : arguments)
       command += " " + Quoted(argument);
     command += " <" + Quoted(input) + " >" + Quoted(streams_.file("stdout")) + " 2>" +
@@ -185,15 +186,16 @@ TEST_F(SheetCommandTest, CommandLinesAndTheirOutcomes) {
        "a.jpg"},
       // Existing outputs and --no-clobber.
       {{"-n", "-o", "{dir}/old.jpg", "{dir}/a.jpg"},
-       1,
-       "tavistry-sheet: {dir}/old.jpg already exists (--no-clobber)\n",
+       0,
+       "tavistry-sheet: {dir}/old.jpg already exists; left as it is (--no-clobber)\n",
        "",
        ""},
       {{"--no-clobber", "-o", "{dir}/soft.jpg", "{dir}/b.jpg"},
-       1,
-       "tavistry-sheet: {dir}/soft.jpg already exists (--no-clobber)\n",
+       0,
+       "tavistry-sheet: {dir}/soft.jpg already exists; left as it is (--no-clobber)\n",
        "",
        ""},
+      {{"-n", "--quiet", "-o", "{dir}/old.jpg", "{dir}/a.jpg"}, 0, "", "", ""},
       {{"--no-clobber", "-o", "{dir}/new.jpg", "{dir}/b.jpg"},
        0,
        "tavistry-sheet: 50 × 70, ",
@@ -236,6 +238,283 @@ TEST_F(SheetCommandTest, CommandLinesAndTheirOutcomes) {
       EXPECT_NE(sheet,
                 before.count(c.written) ? before.at(c.written) : std::vector<std::uint8_t>{});
     }
+  }
+}
+
+// The folder of CommandLinesAndTheirOutcomes, and what scripts use beside it:
+// name lists (one a line, NUL-ended, empty), a JPEG with stray bytes just
+// before its end marker, an empty JPEG and a picture whose name holds a
+// newline.
+void FillScriptFolder(const TemporaryFolder& folder) {
+  FillCaseFolder(folder);
+  const std::string a = folder.file("a.jpg");
+  const std::string b = folder.file("b.jpg");
+  const std::string newline = folder.file("new\nline.jpg");
+  WriteBytes(newline, ReadBytes(a));
+  const auto text = [](const std::string& t) {
+    return std::vector<std::uint8_t>(t.begin(), t.end());
+  };
+  WriteBytes(folder.file("list.txt"), text(a + "\n\n" + b + "\n"));
+  WriteBytes(folder.file("list0"), text(newline + '\0' + b + '\0'));
+  WriteBytes(folder.file("empty.txt"), {});
+  WriteBytes(folder.file("empty.jpg"), {});
+  std::vector<std::uint8_t> junk = EncodeJpeg(PatternBitmap(60, 40, 7), 90);
+  junk.insert(junk.end() - 2, 16, 0x5A);
+  WriteBytes(folder.file("junk.jpg"), junk);
+}
+
+struct ScriptCase {
+  std::vector<std::string> arguments;
+  std::string input;  // standard input; /dev/null when empty
+  std::string launcher;
+  int exitCode;
+  std::string standardError;   // its start; empty: nothing at all
+  std::string standardOutput;  // its start; empty: nothing at all
+  std::string written;         // the file that gets a new JPEG sheet, if any
+};
+
+TEST_F(SheetCommandTest, CommandLinesOfScriptsAndTheirOutcomes) {
+  const std::string tryHelp = "Try 'tavistry-sheet --help' for more information.\n";
+  const ScriptCase cases[] = {
+      // One stable line on standard output for scripts; nothing when skipped.
+      {{"--porcelain", "--quiet", "-o", "{dir}/new.jpg", "{dir}/a.jpg"},
+       "",
+       "",
+       0,
+       "",
+       "60 40 ",
+       "new.jpg"},
+      {{"--porcelain", "-q", "70", "-o", "{dir}/new.jpg", "{dir}/a.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: 60 × 40, ",
+       "60 40 ",
+       "new.jpg"},
+      {{"--porcelain", "-n", "-o", "{dir}/old.jpg", "{dir}/a.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: {dir}/old.jpg already exists; left as it is",
+       "",
+       ""},
+      {{"--porcelain", "-o", "-", "{dir}/a.jpg"},
+       "",
+       "",
+       2,
+       "tavistry-sheet: --porcelain prints on standard output",
+       "",
+       ""},
+      {{"--porcelain", "-o", "/dev/stdout", "{dir}/a.jpg"},
+       "",
+       "",
+       2,
+       "tavistry-sheet: --porcelain prints on standard output",
+       "",
+       ""},
+      // The summary in plain ASCII under the C locale.
+      {{"-o", "{dir}/new.jpg", "{dir}/a.jpg", "{dir}/b.jpg"},
+       "",
+       "LC_ALL=C ",
+       0,
+       "tavistry-sheet: 60 x 130, ",
+       "",
+       "new.jpg"},
+      // Descriptors already open and devices, written directly.
+      {{"-o", "/dev/stdout", "{dir}/a.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: 60 × 40, ",
+       "\xFF\xD8\xFF",
+       ""},
+      {{"--format", "png", "-o", "/dev/fd/1", "{dir}/a.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: 60 × 40, ",
+       "\x89PNG\r\n",
+       ""},
+      {{"-o", "/dev/fd/9", "{dir}/a.jpg"},
+       "",
+       "",
+       1,
+       "tavistry-sheet: /dev/fd/9: Bad file descriptor\n",
+       "",
+       ""},
+      {{"--format", "jpeg", "-o", "/dev/null", "{dir}/a.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: 60 × 40, ",
+       "",
+       ""},
+      {{"--format", "jpeg", "-o", "/dev/full", "{dir}/a.jpg"},
+       "",
+       "",
+       1,
+       "tavistry-sheet: /dev/full: No space left on device\n",
+       "",
+       ""},
+      // Boxes beyond the window's slider.
+      {{"-b", "4000", "-o", "{dir}/new.jpg", "{dir}/a.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: 60 × 40, ",
+       "",
+       "new.jpg"},
+      {{"-b", "4001", "-o", "{dir}/new.jpg", "{dir}/a.jpg"},
+       "",
+       "",
+       2,
+       "tavistry-sheet: box size must be from 120 to 4000, not 4001\n" + tryHelp,
+       "",
+       ""},
+      // Lists of pictures, after those of the command line.
+      {{"--files-from", "{dir}/list.txt", "-o", "{dir}/new.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: 60 × 130, ",
+       "",
+       "new.jpg"},
+      {{"--files-from", "-", "-o", "{dir}/new.jpg", "{dir}/b.jpg"},
+       "{dir}/list.txt",
+       "",
+       0,
+       "tavistry-sheet: 60 × 220, ",
+       "",
+       "new.jpg"},
+      {{"-0", "--files-from", "{dir}/list0", "-o", "{dir}/new.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: 60 × 130, ",
+       "",
+       "new.jpg"},
+      {{"--files-from", "{dir}/missing.txt", "-o", "{dir}/new.jpg"},
+       "",
+       "",
+       1,
+       "tavistry-sheet: {dir}/missing.txt: cannot read the list of pictures: No such file or "
+       "directory\n",
+       "",
+       ""},
+      {{"--files-from", "{dir}/empty.txt", "-o", "{dir}/new.jpg"},
+       "",
+       "",
+       2,
+       "tavistry-sheet: no picture given (the lists are empty)\n" + tryHelp,
+       "",
+       ""},
+      {{"-0", "-o", "{dir}/new.jpg", "{dir}/a.jpg"},
+       "",
+       "",
+       2,
+       "tavistry-sheet: -0 (--null) is for the lists of --files-from",
+       "",
+       ""},
+      {{"--files-from", "-", "-o", "{dir}/new.jpg", "-"},
+       "",
+       "",
+       2,
+       "tavistry-sheet: standard input (-) can be read only once",
+       "",
+       ""},
+      // Every unusable picture in one run, in order, names shown as ls shows them.
+      {{"-o", "{dir}/new.jpg", "{dir}/empty.jpg", "{dir}/a.jpg", "{dir}/missing\x1b[31m.png",
+        "{dir}/old.jpg"},
+       "",
+       "",
+       1,
+       "tavistry-sheet: {dir}/empty.jpg: empty file\n"
+       "tavistry-sheet: '{dir}/missing'$'\\033''[31m.png': cannot read: No such file or directory\n"
+       "tavistry-sheet: {dir}/old.jpg: not a JPEG file",
+       "",
+       ""},
+      {{"-0", "--files-from", "{dir}/list0", "--strict", "-o", "{dir}/new.jpg", "{dir}/junk.jpg"},
+       "",
+       "",
+       1,
+       "tavistry-sheet: {dir}/junk.jpg: warning: damaged JPEG data, decoded as far as it goes "
+       "(Corrupt JPEG data: ",
+       "",
+       ""},
+      // Standard input that is no picture fails from its first bytes, endless or not.
+      {{"-o", "{dir}/new.jpg", "-"},
+       "/dev/zero",
+       "",
+       1,
+       "tavistry-sheet: -: not a JPEG, PNG or BMP picture (its first bytes match no picture type "
+       "known here)\n",
+       "",
+       ""},
+      // Progress, when asked for, as lines where standard error is no terminal.
+      {{"--progress", "-o", "{dir}/new.jpg", "{dir}/a.jpg", "{dir}/b.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: checked 1 of 2 pictures\ntavistry-sheet: checked 2 of 2 pictures\n"
+       "tavistry-sheet: drawn 1 of 2 pictures\ntavistry-sheet: drawn 2 of 2 pictures\n"
+       "tavistry-sheet: 60 × 130, ",
+       "",
+       "new.jpg"},
+  };
+  for (const ScriptCase& c : cases) {
+    const TemporaryFolder folder;
+    FillScriptFolder(folder);
+    const std::map<std::string, std::vector<std::uint8_t>> before = Contents(folder);
+
+    std::vector<std::string> arguments;
+    std::string shown;
+    for (const std::string& argument : c.arguments) {
+      arguments.push_back(InFolder(folder, argument));
+      shown += " " + argument;
+    }
+    SCOPED_TRACE(c.launcher + "tavistry-sheet" + shown);
+    const CommandResult run =
+        Command(arguments, c.input.empty() ? "/dev/null" : InFolder(folder, c.input), c.launcher);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.standardError;
+    ExpectStartsWith(run.standardError, InFolder(folder, c.standardError));
+    const std::vector<std::uint8_t> output = StandardOutput();
+    ExpectStartsWith(std::string(output.begin(), output.end()), InFolder(folder, c.standardOutput));
+    std::map<std::string, std::vector<std::uint8_t>> after = Contents(folder);
+    if (!c.written.empty()) {
+      const std::vector<std::uint8_t> sheet = after[c.written];
+      EXPECT_TRUE(sheet.size() > 3 && sheet[0] == 0xFF && sheet[1] == 0xD8);
+      after.erase(c.written);
+    }
+    EXPECT_EQ(after, before);
+  }
+}
+
+// A write that fails on standard output or standard error fails the run, so
+// that a script learns of it; a terminal gets no binary data unless forced.
+TEST_F(SheetCommandTest, WriteErrorsAndTerminalsFailTheRun) {
+  const std::string picture = Picture("a.bmp", 40, 30, 5);
+  const std::string output = folder_.file("out.jpg");
+  const std::string command = Quoted(TAVISTRY_SHEET_COMMAND);
+  const struct {
+    std::string line;
+    int exitCode;
+  } cases[] = {
+      {command + " --help >/dev/full", 1},
+      {command + " --version >/dev/full", 1},
+      {command + " -o " + Quoted(output) + " " + Quoted(picture) + " 2>/dev/full", 1},
+      {command + " --quiet -o " + Quoted(output) + " " + Quoted(picture) + " 2>/dev/full", 0},
+      {command + " --porcelain -o " + Quoted(output) + " " + Quoted(picture) +
+           " >/dev/full 2>/dev/null",
+       1},
+      // A terminal of its own, through script(1); its status is the command's.
+      {"script -qec " + Quoted(command + " -o - " + Quoted(picture)) + " /dev/null >/dev/null", 2},
+      {"script -qec " + Quoted(command + " --force -o - " + Quoted(picture)) +
+           " /dev/null >/dev/null",
+       0},
+  };
+  for (const auto& c : cases) {
+    const int status = std::system(c.line.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << c.line;
   }
 }
 
@@ -486,10 +765,10 @@ TEST_F(SheetCommandTest, NoClobberKeepsAnOutputThatAppearsWhileTheSheetIsMade) {
   std::signal(SIGPIPE, previousHandler);
 
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   const std::vector<std::uint8_t> text = ReadBytes(streams_.file("stderr"));
   EXPECT_EQ(std::string(text.begin(), text.end()),
-            "tavistry-sheet: " + output + " already exists (--no-clobber)\n");
+            "tavistry-sheet: " + output + " already exists; left as it is (--no-clobber)\n");
   EXPECT_EQ(ReadBytes(output), intruder);
   EXPECT_EQ(folder_.names(), std::vector<std::string>{"out.jpg"});
 }

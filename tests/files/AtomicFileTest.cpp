@@ -387,6 +387,70 @@ TEST(NewFileWrite, OtherFailuresAreErrorsAndLeaveNothing) {
   EXPECT_EQ(EntriesUnder(folder.path()), std::vector<std::string>{});
 }
 
+// Writes down what it is told, and whether the file it was told of existed then.
+class RecordingListener final : public TemporaryFileListener {
+ public:
+  void temporaryFileCreated(const fs::path& name) noexcept override {
+    events.push_back("created " + name.filename().string().substr(0, 9) +
+                     (fs::exists(name) ? " (there)" : " (missing)"));
+    last = name;
+  }
+  void temporaryFileGone() noexcept override {
+    events.push_back(std::string("gone") + (fs::exists(last) ? " (still there)" : ""));
+  }
+
+  std::vector<std::string> events;
+  fs::path last;
+};
+
+// A listener hears of each temporary file while it exists and of its end,
+// whether it was renamed into place or removed after a failure.
+TEST(TemporaryFileListener, HearsOfEachTemporaryFileAndItsEnd) {
+  const std::vector<std::string> createdThenGone = {"created .out.jpg. (there)", "gone"};
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path, TemporaryFileListener&)> write;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"replacing",
+       [](const std::string& path, TemporaryFileListener& listener) {
+         WriteFileAtomically(path, NewData(100), &listener);
+       },
+       createdThenGone},
+      {"new file",
+       [](const std::string& path, TemporaryFileListener& listener) {
+         EXPECT_TRUE(WriteNewFileAtomically(path, NewData(100), RenameWithoutReplacing, &listener));
+       },
+       createdThenGone},
+      {"name taken",
+       [](const std::string& path, TemporaryFileListener& listener) {
+         WriteBytes(path, {1});
+         EXPECT_FALSE(
+             WriteNewFileAtomically(path, NewData(100), RenameWithoutReplacing, &listener));
+       },
+       createdThenGone},
+      {"disk full",
+       [](const std::string& path, TemporaryFileListener& listener) {
+         const FileSizeLimit limit(10);
+         EXPECT_THROW(WriteFileAtomically(path, NewData(100), &listener), FileWriteError);
+       },
+       createdThenGone},
+      {"no folder",
+       [](const std::string& path, TemporaryFileListener& listener) {
+         EXPECT_THROW(WriteFileAtomically(path + "/missing/out.jpg", NewData(100), &listener),
+                      FileWriteError);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TemporaryFolder folder;
+    RecordingListener listener;
+    c.write(folder.file("out.jpg"), listener);
+    EXPECT_EQ(listener.events, c.events);
+  }
+}
+
 // What a write of data to out.jpg in folder did, in words, for comparing
 // outcomes across a process boundary.
 std::string SaveOutcome(const TemporaryFolder& folder, std::size_t dataSize) {

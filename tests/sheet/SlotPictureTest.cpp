@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/ImagingError.h"
 #include "imaging/jpeg/JpegWriter.h"
+#include "sheet/SheetComposer.h"
 #include "support/BmpFixtures.h"
+#include "support/IconFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBitmaps.h"
@@ -55,6 +58,36 @@ TEST(SlotPicture, LoadFailuresPropagate) {
   const std::string empty = folder.file("empty.jpg");
   WriteBytes(empty, {});
   EXPECT_ANY_THROW(LoadSlot(empty, 117, 117));  // its size cannot be asked at a reduced scale
+}
+
+// Recording finds, without decoding, what drawing would fail on before its
+// first pixel, with the fault drawing gives.
+TEST(SlotPicture, RecordingRefusesWhatCannotBeDrawn) {
+  const TemporaryFolder folder;
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    ImagingFailure failure;
+  } cases[] = {
+      {"empty.jpg", {}, ImagingFailure::EmptyFile},
+      {"icon.ico", test::IconFile(16, 16), ImagingFailure::NoPixels},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.file(c.name);
+    WriteBytes(path, c.bytes);
+    try {
+      RecordSlot(path);
+      ADD_FAILURE() << "recorded";
+    } catch (const ImagingError& error) {
+      EXPECT_EQ(error.fault().kind, c.failure);
+    }
+    const std::vector<SlotRecord> slots{{path, 0, 0}};
+    const std::optional<ComposedSheet> drawn = ComposeSheet(slots, 120, 0);
+    ASSERT_TRUE(drawn.has_value());
+    ASSERT_EQ(drawn->failures.size(), 1u);
+    EXPECT_EQ(drawn->failures[0].fault.kind, c.failure);
+  }
 }
 
 // Recording reads the header only; the pixels are decoded for the thumbnail.

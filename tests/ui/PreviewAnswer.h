@@ -33,6 +33,7 @@ class PreviewAnswer {
 
   bool shown = false;
   bool applicationModal = false;
+  bool waitCursor = false;  // the preview showed under the wait cursor
   QString title;
   QSize pictureSize;
   QImage picture;
@@ -47,6 +48,7 @@ class PreviewAnswer {
     shown = true;
     window = preview;
     applicationModal = preview->windowModality() == Qt::ApplicationModal;
+    waitCursor = QGuiApplication::overrideCursor() != nullptr;
     title = preview->windowTitle();
     pictureSize = preview->pictureSize();
     if (auto* image = preview->findChild<QLabel*>(QStringLiteral("Image1")))

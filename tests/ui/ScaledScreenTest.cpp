@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../QtTestPrinters.h"
+#include "ModalAnswer.h"
 #include "UiFixtures.h"
 #include "imaging/jpeg/JpegPreview.h"
 #include "sheet/SlotPicture.h"
@@ -82,6 +83,8 @@ TEST(ScaledScreen, ThumbnailsAreMadeForTheDevicePixelsOfTheirBox) {
 
   PicturePreview preview;
   preview.showFile(large);
+  ASSERT_TRUE(test::ProcessEventsUntil(
+      [&] { return preview.showing() == PicturePreview::Showing::Picture; }));
   const auto* previewed = preview.findChild<QLabel*>(QStringLiteral("PreviewPicture"));
   EXPECT_EQ(previewed->pixmap().size(), QSize(320, 240));
   EXPECT_EQ(previewed->pixmap().devicePixelRatio(), kScale);

@@ -2,6 +2,7 @@
 // answer (nothing left means the user cancelled), and errors are recorded.
 #pragma once
 
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -20,13 +21,25 @@ class ScriptedDialogProvider : public DialogProvider {
   QStringList errors;
   int openRuns = 0;
   int saveRuns = 0;
+  // Whether any dialog or error box ran under the wait cursor: the user is
+  // asked something then, and the program waits for the user, not the reverse.
+  bool waitCursorSeen = false;
 
   std::optional<QString> openPicture() override { return next(openAnswers, openRuns); }
   std::optional<QString> savePicture() override { return next(saveAnswers, saveRuns); }
-  void showError(const QString& text) override { errors.append(text); }
+  void showError(const QString& text) override {
+    noteCursor();
+    errors.append(text);
+  }
 
  private:
-  static std::optional<QString> next(std::deque<std::optional<QString>>& answers, int& runs) {
+  void noteCursor() {
+    if (QGuiApplication::overrideCursor() != nullptr)
+      waitCursorSeen = true;
+  }
+
+  std::optional<QString> next(std::deque<std::optional<QString>>& answers, int& runs) {
+    noteCursor();
     ++runs;
     if (answers.empty())
       return std::nullopt;

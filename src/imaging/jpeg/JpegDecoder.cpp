@@ -104,8 +104,9 @@ OutputKind PrepareDecode(JpegDecompressor& jpeg, const ByteSource& source, const
 
 // Starts the decode (where libjpeg refuses to buffer more coefficients than
 // the budget allows), refuses a file that claims more than its budget even
-// where libjpeg would not buffer them, announces the rows and hands them on
-// eight at a time.
+// where libjpeg would not buffer them, announces the rows, hands them on
+// eight at a time and finishes the decompression, so that the damage libjpeg
+// finds only after the last row is reported too.
 // libjpeg writes blue, green, red (or gray indices) itself; CMYK rows are
 // decoded aside and converted.
 void SendDecodedRows(JpegDecompressor& jpeg, OutputKind kind, RowSink& sink) {
@@ -151,6 +152,7 @@ void SendDecodedRows(JpegDecompressor& jpeg, OutputKind kind, RowSink& sink) {
       return;
     }
   }
+  jpeg.finishDecompress();
 }
 
 // The orientation that the first APP1 segment holding EXIF data records

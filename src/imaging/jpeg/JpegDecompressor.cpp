@@ -69,6 +69,11 @@ JDIMENSION JpegDecompressor::readScanlines(JSAMPARRAY rows, JDIMENSION maxLines)
   return linesRead;
 }
 
+void JpegDecompressor::finishDecompress() noexcept {
+  if (!CallLibjpeg(trap_, [this] { jpeg_finish_decompress(&info_); }))
+    CountErrorAsDamage(trap_);
+}
+
 void JpegDecompressor::reportWarnings(DecodeReport& report) const {
   ReportJpegWarnings(trap_, report);
 }

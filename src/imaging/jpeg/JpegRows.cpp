@@ -46,6 +46,7 @@ void DecodeRowsInPlace(JpegDecompressor& jpeg, Bitmap& bitmap) {
       return;
     }
   }
+  jpeg.finishDecompress();
 }
 
 }  // namespace tavistry

@@ -3,6 +3,7 @@
 
 #include <jerror.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -64,6 +65,11 @@ jpeg_error_mgr* ArmJpegErrorTrap(JpegErrorTrap& trap) {
   manager->emit_message = CountWarning;
   manager->output_message = OutputNothing;
   return manager;
+}
+
+void CountErrorAsDamage(JpegErrorTrap& trap) noexcept {
+  if (trap.corruptDataWarnings++ == 0)
+    std::memcpy(trap.firstCorruptDataText, trap.errorText, sizeof trap.errorText);
 }
 
 void ThrowJpegError(int messageCode, ImagingFault fault) {

@@ -81,7 +81,12 @@ PictureFileDialog::PictureFileDialog(QWidget* parent) : QFileDialog(parent), pre
   // fields in rows 2 and 3. The preview takes a column of its own on the right.
   if (auto* grid = qobject_cast<QGridLayout*>(layout()))
     grid->addWidget(preview_, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
-  connect(this, &QFileDialog::currentChanged, preview_, &PicturePreview::showFile);
+  // The pane shows what Open would take: the file selected in the list. The
+  // name field selects what is typed into it, so a folder typed there clears
+  // the pane, as does a name that matches nothing.
+  if (QAbstractItemView* list = fileList())
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PictureFileDialog::previewSelection);
   // The detail view, whatever another program left in the settings: it lists
   // each file's size and type.
   setViewMode(QFileDialog::Detail);
@@ -117,6 +122,9 @@ void PictureFileDialog::accept() {
 
 void PictureFileDialog::done(int result) {
   closePopups();
+  // A decode still under way is of no use once the dialog is closed; the next
+  // run asks again for what it selects.
+  preview_->clear();
   QFileDialog::done(result);
 }
 
@@ -166,8 +174,9 @@ void PictureFileDialog::selectRemembered() {
   // not the file exists (a save may have failed).
   selectFile(remembered_);
   // selectFile only fills the name field; the list (both its views share one
-  // selection) is told as well, and the preview shows the file at once.
-  auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  // selection) is told as well, and the preview asks for the file at once,
+  // even when the list has yet to read the folder.
+  QAbstractItemView* list = fileList();
   auto* model = list == nullptr ? nullptr : qobject_cast<QFileSystemModel*>(list->model());
   if (model != nullptr) {
     const QModelIndex index = model->index(remembered_);
@@ -176,6 +185,19 @@ void PictureFileDialog::selectRemembered() {
           index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   preview_->showFile(remembered_);
+}
+
+QAbstractItemView* PictureFileDialog::fileList() const {
+  return findChild<QAbstractItemView*>(QStringLiteral("listView"));
+}
+
+void PictureFileDialog::previewSelection() {
+  QAbstractItemView* list = fileList();
+  const QModelIndexList rows = list->selectionModel()->selectedRows();
+  if (rows.size() == 1)
+    preview_->showFile(rows.front().data(QFileSystemModel::FilePathRole).toString());
+  else
+    preview_->clear();
 }
 
 void PictureFileDialog::closePopups() {

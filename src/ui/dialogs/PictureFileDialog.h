@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class QAbstractItemView;
+
 namespace tavistry {
 
 class PicturePreview;
@@ -16,7 +18,7 @@ class PictureFileDialog : public QFileDialog {
 
  public:
   // A dialog with the preview pane beside its list; the pane shows the
-  // picture under the cursor.
+  // picture of the file selected in the list.
   explicit PictureFileDialog(QWidget* parent = nullptr);
 
   // When set, a name in a folder that does not exist is refused with a
@@ -42,6 +44,8 @@ class PictureFileDialog : public QFileDialog {
  private:
   void sizeForFirstShow();
   void selectRemembered();
+  QAbstractItemView* fileList() const;
+  void previewSelection();
   void closePopups();
 
   PicturePreview* preview_;

@@ -7,6 +7,7 @@
 
 #include "ui/dialogs/PictureFileDialog.h"
 #include "ui/dialogs/PictureFileDialogs.h"
+#include "ui/shared/FocusReturn.h"
 
 namespace tavistry {
 
@@ -29,16 +30,22 @@ PictureFileDialog& QtDialogProvider::saveDialog() {
 }
 
 std::optional<QString> QtDialogProvider::openPicture() {
-  return openDialog().run();
+  std::optional<QString> chosen = openDialog().run();
+  ReturnFocusTo(*window_);
+  return chosen;
 }
 
 std::optional<QString> QtDialogProvider::savePicture() {
-  return saveDialog().run();
+  // The overwrite question closes just before the dialog itself does.
+  std::optional<QString> chosen = saveDialog().run();
+  ReturnFocusTo(*window_);
+  return chosen;
 }
 
 void QtDialogProvider::showError(const QString& text) {
   // The error box carries the application's title, as the desktop's own boxes do.
   QMessageBox::critical(window_, QGuiApplication::applicationDisplayName(), text);
+  ReturnFocusTo(*window_);
 }
 
 }  // namespace tavistry

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "components/DropFilesUnit.h"
@@ -18,10 +20,12 @@
 #include "ui/previewwindow/ShowForm.h"
 #include "ui/shared/EnterClicksButton.h"
 #include "ui/shared/ErrorTexts.h"
+#include "ui/shared/FocusReturn.h"
 #include "ui/shared/Glyphs.h"
 #include "ui/shared/ProgramIcon.h"
 #include "ui/shared/ScreenPlacement.h"
 #include "ui/shared/ScreenThumbnail.h"
+#include "ui/shared/WaitCursor.h"
 #include "ui/shared/WindowFont.h"
 #include "ui_MainFrm.h"
 
@@ -160,6 +164,7 @@ QFrame* TQuillMain::slotPanel(int slot) const {
 
 void TQuillMain::LoadSlotPicture(int slot, const QString& path) {
   try {
+    const WaitCursor waiting;
     QLabel* image = slotImage(slot);
     // The thumbnail box is the image view's client area, read at every load.
     ScreenThumbnail loaded =
@@ -177,6 +182,20 @@ void TQuillMain::LoadSlotPicture(int slot, const QString& path) {
       // Only a slot number out of range gets here; there is nothing to empty.
     }
   }
+}
+
+void TQuillMain::LoadIntoEmptySlots(const QStringList& paths) {
+  // The slots are chosen before anything loads: a name that fails keeps the
+  // slot it was given, empty, as a failed load always does.
+  std::array<int, kSlotCount> emptySlots{};
+  qsizetype emptyCount = 0;
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    if (slots_[static_cast<std::size_t>(slot - 1)].path.empty())
+      emptySlots[static_cast<std::size_t>(emptyCount++)] = slot;
+  }
+  const qsizetype count = std::min(emptyCount, paths.size());
+  for (qsizetype i = 0; i < count; ++i)
+    LoadSlotPicture(emptySlots[static_cast<std::size_t>(i)], paths[i]);
 }
 
 void TQuillMain::ClearSlot(int slot) {
@@ -232,12 +251,18 @@ int TQuillMain::runPreview(std::span<const std::uint8_t> jpeg) {
   const std::unique_ptr<TShowFrm, DeleteLater> preview(new TShowFrm());
   preview->setWindowTitle(LocalSizeCaption(jpeg.size()));
   preview->showJpeg(jpeg);
-  return preview->exec();
+  const int result = preview->exec();
+  // The preview is a window of its own; the main window takes the keyboard back.
+  ReturnFocusTo(*this);
+  return result;
 }
 
 void TQuillMain::CreateBtnClick() {
   runHandler([this] {
-    const std::optional<std::vector<std::uint8_t>> jpeg = encodeSheet();
+    const std::optional<std::vector<std::uint8_t>> jpeg = [this] {
+      const WaitCursor waiting;
+      return encodeSheet();
+    }();
     if (!jpeg)
       return;
     // The bytes measured for the caption and shown are the bytes saved.

@@ -50,8 +50,14 @@ class TQuillMain : public QWidget {
   // Loads the picture at path into slot n (1 to 4): records its path and
   // full-size width and height and shows its thumbnail, unscaled and centred,
   // with the path as tooltip. When anything fails, the slot is left empty,
-  // without a message. Never throws.
+  // without a message. The wait cursor shows meanwhile. Never throws.
   void LoadSlotPicture(int slot, const QString& path);
+
+  // Loads the pictures at paths into the slots that are empty now, from slot 1
+  // on, one each, as LoadSlotPicture does; names beyond the empty slots are
+  // ignored, and a name that cannot be loaded leaves its slot empty. Never
+  // throws.
+  void LoadIntoEmptySlots(const QStringList& paths);
 
   // Empties slot n: no record, thumbnail or tooltip.
   void ClearSlot(int slot);
@@ -69,8 +75,9 @@ class TQuillMain : public QWidget {
   // The confirm button (and Alt+P): builds the sheet of the slots that take
   // part with the settings of this moment, encodes it once, shows it in the
   // modal preview and, when the preview ends with Save, saves exactly those
-  // bytes. Does nothing visible when no slot takes part or the sheet has no
-  // pixels. Errors end up in the error box; never throws.
+  // bytes. The wait cursor shows while the sheet is built and encoded. Does
+  // nothing visible when no slot takes part or the sheet has no pixels.
+  // Errors end up in the error box; never throws.
   void CreateBtnClick();
 
   void TrackBar1Change();

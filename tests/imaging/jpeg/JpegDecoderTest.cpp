@@ -8,7 +8,9 @@
 #include <span>
 
 #include "imaging/ImagingError.h"
+#include "imaging/bitmap/BitmapRows.h"
 #include "imaging/io/MemorySource.h"
+#include "imaging/jpeg/JpegPreview.h"
 #include "support/JpegFixtures.h"
 
 namespace tavistry {
@@ -21,11 +23,16 @@ JpegHeader ReadJpegHeader(std::span<const std::uint8_t> file) {
 }
 
 // The whole picture at scale, as a picture opened on it decodes it, its
-// warnings ignored.
-Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
+// warnings added to warnings.
+Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale, DecodeReport& warnings) {
   const MemorySource source(file);
+  return tavistry::DecodeJpeg(source, tavistry::ReadJpegHeader(source), scale, warnings);
+}
+
+// The same, its warnings ignored.
+Bitmap DecodeJpeg(std::span<const std::uint8_t> file, JpegScale scale) {
   DecodeReport ignored;
-  return tavistry::DecodeJpeg(source, tavistry::ReadJpegHeader(source), scale, ignored);
+  return DecodeJpeg(file, scale, ignored);
 }
 
 // Its rows at scale into sink, as a picture opened on it streams them.
@@ -259,6 +266,81 @@ TEST(JpegDecoder, BaselineHeaderClaimingHugeSizeFailsBeforeAnyRow) {
   RefusingSink sink;
   DecodeReport warnings;
   EXPECT_THROW(DecodeJpegRows(file, JpegScale::Eighth, sink, warnings), std::bad_alloc);
+}
+
+// file with bytes put in just before its end-of-image marker, the last two bytes.
+std::vector<std::uint8_t> BeforeEndMarker(std::vector<std::uint8_t> file,
+                                          const std::vector<std::uint8_t>& bytes) {
+  file.insert(file.end() - 2, bytes.begin(), bytes.end());
+  return file;
+}
+
+// libjpeg finds some damage only after the last row, on its way to the end of
+// the image; every decode reads that far, so the damage is reported, while the
+// pixels stay those of the undamaged file and a failure there fails nothing.
+TEST(JpegDecoder, DamageAfterTheLastRowIsReported) {
+  // Bytes where only a marker may be; the entropy decoder may already have
+  // taken the first few into its bit buffer, so there are enough to be seen.
+  const std::vector<std::uint8_t> kJunk(16, 0x5A);
+  constexpr const char* kExtraneous = "extraneous bytes before marker 0xd9";
+  const struct {
+    const char* name;
+    JpegLayout layout;
+    std::vector<std::uint8_t> inserted;
+    bool appended;        // after the end-of-image marker instead of before it
+    const char* warning;  // part of the damaged-data text; null: none
+  } cases[] = {
+      {"whole", JpegLayout::Ycc420, {}, false, nullptr},
+      {"extraneous_bytes", JpegLayout::Ycc420, kJunk, false, kExtraneous},
+      {"extraneous_bytes_gray", JpegLayout::Gray, kJunk, false, kExtraneous},
+      {"extraneous_bytes_progressive", JpegLayout::Progressive420, kJunk, false, kExtraneous},
+      // A second frame header: libjpeg stops with an error after the last row.
+      {"second_frame_header",
+       JpegLayout::Ycc420,
+       {0xFF, 0xC0, 0, 11, 8, 0, 8, 0, 8, 1, 1, 0x11, 0},
+       false,
+       "two SOF markers"},
+      {"bytes_after_the_end", JpegLayout::Ycc420, {1, 2, 3}, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> whole = test::MakeJpeg(61, 37, c.layout);
+    std::vector<std::uint8_t> file = whole;
+    if (c.appended) {
+      file.insert(file.end(), c.inserted.begin(), c.inserted.end());
+    } else {
+      file = BeforeEndMarker(file, c.inserted);
+    }
+    for (const JpegScale scale : {JpegScale::Full, JpegScale::Quarter}) {
+      SCOPED_TRACE(static_cast<int>(scale));
+      DecodeReport copied;
+      const Bitmap bitmap = DecodeJpeg(file, scale, copied);
+      DecodeReport streamed;
+      BitmapFromRows rows;
+      DecodeJpegRows(file, scale, rows, streamed);
+      EXPECT_EQ(streamed.warnings(), copied.warnings());
+      if (c.warning == nullptr) {
+        EXPECT_TRUE(copied.empty());
+      } else {
+        ASSERT_EQ(copied.warnings().size(), 1u);
+        EXPECT_EQ(copied.warnings()[0].kind, DecodeWarningKind::DamagedData);
+        EXPECT_NE(copied.warnings()[0].detail.find(c.warning), std::string::npos)
+            << copied.warnings()[0].detail;
+      }
+      const test::ReferenceDecode reference =
+          test::DecodeWithLibjpeg(whole, static_cast<int>(scale));
+      ExpectSameAsLibjpeg(bitmap, reference);
+      ExpectSameAsLibjpeg(rows.take(), reference);
+    }
+    if (c.layout != JpegLayout::Gray) {
+      const Bitmap preview = DecodeJpegPreview(file);
+      const Bitmap expected = DecodeJpegPreview(whole);
+      ASSERT_EQ(preview.height(), expected.height());
+      for (std::int32_t y = 0; y < preview.height(); ++y)
+        ASSERT_TRUE(
+            std::equal(preview.row(y), preview.row(y) + 3 * preview.width(), expected.row(y)));
+    }
+  }
 }
 
 }  // namespace

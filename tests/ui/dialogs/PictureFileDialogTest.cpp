@@ -9,17 +9,22 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
+#include <vector>
 
 #include "../../QtTestPrinters.h"
+#include "GatedDecode.h"
 #include "ModalAnswer.h"
 #include "UiFixtures.h"
 #include "ui/dialogs/PictureFileDialogs.h"
@@ -85,7 +90,10 @@ struct Opened {
   QString current;  // the list's current entry
   QString previewed;
 
+  // Once the preview has decoded what it was asked for.
   static Opened Of(const PictureFileDialog& dialog) {
+    ProcessEventsUntil(
+        [&] { return dialog.preview().showing() != PicturePreview::Showing::Loading; });
     const auto& list = Part<QListView>(dialog, "listView");
     const auto* model = qobject_cast<const QFileSystemModel*>(list.model());
     return Opened{dialog.directory().absolutePath(), NameField(dialog).text(),
@@ -144,6 +152,70 @@ TEST_F(PictureFileDialogRun, OpenDialogStartsWithTheFileFolderAndFilterChosenLas
   EXPECT_EQ(opened.previewed, chosen);
 }
 
+// Whether the preview comes to show the picture of path.
+bool PreviewShows(const PictureFileDialog& dialog, const QString& path) {
+  return ProcessEventsUntil([&] {
+    return dialog.preview().showing() == PicturePreview::Showing::Picture &&
+           dialog.preview().shownPath() == path;
+  });
+}
+
+TEST_F(PictureFileDialogRun, OpenDialogOpensBeforeThePreviewIsDecoded) {
+  const QString big = files.write("big.png", 40, 30);
+  test::GatedDecode gate;
+  PictureFileDialog* opened = nullptr;
+  OnDialog([&](PictureFileDialog& dialog) {
+    opened = &dialog;
+    dialog.preview().decoder().setDecode(gate.decode());
+    TypeName(dialog, big);
+    PressEnter(dialog);
+  });
+  ASSERT_EQ(dialogs.openPicture(), big);
+
+  // Looked at on the first turn of the dialog's own event loop: had opening
+  // waited for the decode, the picture (or the gate's failure) would show.
+  PicturePreview::Showing onOpening{};
+  bool decodedLater = false;
+  OnDialog([&](PictureFileDialog& dialog) {
+    onOpening = dialog.preview().showing();
+    gate.letThrough(big);
+    decodedLater = PreviewShows(dialog, big);
+    dialog.reject();
+  });
+  EXPECT_EQ(dialogs.openPicture(), std::nullopt);
+  EXPECT_EQ(onOpening, PicturePreview::Showing::Loading);
+  EXPECT_TRUE(decodedLater);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return opened->preview().decoder().running() == 0; }));
+}
+
+TEST_F(PictureFileDialogRun, PreviewFollowsWhatTheNameFieldSelects) {
+  const QString chosen = files.write("chosen.png", 40, 30);
+  ASSERT_TRUE(QDir(files.path("")).mkdir(QStringLiteral("sub")));
+  bool typedShown = false;
+  OnDialog([&](PictureFileDialog& dialog) {
+    TypeName(dialog, chosen);
+    typedShown = PreviewShows(dialog, chosen);
+    PressEnter(dialog);
+  });
+  ASSERT_EQ(dialogs.openPicture(), chosen);
+  EXPECT_TRUE(typedShown) << "a name typed in full selects its file";
+
+  bool shownAtOpening = false;
+  PicturePreview::Showing folderTyped{}, folderEntered{};
+  OnDialog([&](PictureFileDialog& dialog) {
+    shownAtOpening = PreviewShows(dialog, chosen);
+    TypeName(dialog, files.path("sub/"));
+    folderTyped = dialog.preview().showing();
+    PressEnter(dialog);
+    folderEntered = dialog.preview().showing();
+    dialog.reject();
+  });
+  EXPECT_EQ(dialogs.openPicture(), std::nullopt);
+  EXPECT_TRUE(shownAtOpening);
+  EXPECT_EQ(folderTyped, PicturePreview::Showing::Nothing);
+  EXPECT_EQ(folderEntered, PicturePreview::Showing::Nothing);
+}
+
 TEST_F(PictureFileDialogRun, SaveDialogRefusesAMissingFolderAndAddsTheSuffix) {
   const QString missingFolder = files.path("missing");
   QString refusal;
@@ -198,6 +270,59 @@ TEST_F(PictureFileDialogRun, DialogsOpenLargeEnoughForTheirFiltersAndColumns) {
       dialog.reject();
     });
     EXPECT_EQ(save ? dialogs.savePicture() : dialogs.openPicture(), std::nullopt);
+  }
+}
+
+// Each way a dialog or question of the window ends, and what the run returns.
+struct DialogEnding {
+  const char* name;
+  std::function<void()> run;
+};
+
+TEST_F(PictureFileDialogRun, WindowHasTheKeyboardBackAfterEveryDialogAndQuestion) {
+  const std::vector<DialogEnding> endings{
+      {"open dialog cancelled",
+       [this] {
+         OnDialog([](PictureFileDialog& dialog) { dialog.reject(); });
+         EXPECT_EQ(dialogs.openPicture(), std::nullopt);
+       }},
+      {"overwrite question answered yes",
+       [this] {
+         const QString existing = files.write("existing.jpg", 10, 10);
+         bool asked = false;
+         OnDialog([&](PictureFileDialog& dialog) {
+           TypeName(dialog, existing);
+           OnNextModal([&](QWidget& modal) {
+             if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+               asked = true;
+               box->button(QMessageBox::Yes)->click();
+             }
+           });
+           PressEnter(dialog);
+         });
+         EXPECT_EQ(dialogs.savePicture(), existing);
+         EXPECT_TRUE(asked);
+       }},
+      {"error box closed",
+       [this] {
+         OnNextModal([](QWidget& modal) {
+           if (auto* box = qobject_cast<QDialog*>(&modal))
+             box->accept();
+         });
+         dialogs.showError(QStringLiteral("error"));
+       }},
+  };
+  window.show();
+  for (const DialogEnding& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ending.run();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return QApplication::activeWindow() == &window; }))
+        << "active: "
+        << (QApplication::activeWindow() == nullptr
+                ? "none"
+                : QApplication::activeWindow()->metaObject()->className());
   }
 }
 

@@ -1,15 +1,14 @@
 // The picture dialogs: filter entries exactly as listed with the first
-// selected, the save dialog's suffix and overwrite prompt, and the preview pane.
+// selected, the save dialog's suffix and overwrite prompt, and a preview pane
+// in each (tested in PicturePreviewTest.cpp).
 #include "ui/dialogs/PictureFileDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QLabel>
 
 #include "../../QtTestPrinters.h"
-#include "UiFixtures.h"
 #include "ui/dialogs/PictureFileDialog.h"
 #include "ui/dialogs/PicturePreview.h"
 
@@ -63,26 +62,6 @@ TEST(PictureFileDialogs, SaveDialogAddsJpgAndAsksBeforeOverwriting) {
   EXPECT_TRUE(dialog.requiresExistingFolder());
   EXPECT_TRUE(dialog.isSizeGripEnabled());
   EXPECT_NE(dialog.findChild<PicturePreview*>(), nullptr);
-}
-
-TEST(PictureFileDialogs, PreviewShowsWhatTheSlotWouldLoad) {
-  test::PictureFiles files;
-  PicturePreview preview;
-  const auto* picture = preview.findChild<QLabel*>(QStringLiteral("PreviewPicture"));
-  const auto* size = preview.findChild<QLabel*>(QStringLiteral("PreviewSize"));
-
-  const QString jpeg = files.write("wide.jpg", 800, 400);
-  preview.showFile(jpeg);
-  EXPECT_EQ(preview.shownPath(), jpeg);
-  EXPECT_EQ(picture->pixmap().size(), QSize(160, 80));
-  EXPECT_EQ(size->text(), QStringLiteral("800 x 400"));
-
-  for (const QString& nothing : {files.writeBytes("bad.png", "xx"), files.path(""), QString()}) {
-    preview.showFile(nothing);
-    EXPECT_TRUE(preview.shownPath().isEmpty());
-    EXPECT_TRUE(picture->pixmap().isNull());
-    EXPECT_TRUE(size->text().isEmpty());
-  }
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <QSlider>
 #include <QTest>
 
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "ModalAnswer.h"
 #include "PreviewAnswer.h"
 #include "ScriptedDialogProvider.h"
 #include "UiFixtures.h"
@@ -99,7 +101,7 @@ class CreateBtnClickTest : public ::testing::Test {
     for (const QString& picture : pictures)
       options.pictures.push_back(picture.toStdString());
     std::ostringstream messages;
-    EXPECT_EQ(RunSheetCommand(options, ",", messages), kExitSuccess) << messages.str();
+    EXPECT_EQ(RunSheetCommand(options, CommandSetting{}, messages), kExitSuccess) << messages.str();
     return ReadAll(files.path("command.jpg"));
   }
 
@@ -335,6 +337,36 @@ TEST_F(CreateBtnClickTest, NothingVisibleWithoutAPictureToDraw) {
     EXPECT_FALSE(answer.shown);
     EXPECT_EQ(dialogs->saveRuns, 0);
     EXPECT_TRUE(dialogs->errors.isEmpty());
+  }
+}
+
+TEST_F(CreateBtnClickTest, NoWaitCursorWhileTheUserIsAskedNorAfterwards) {
+  loadFourPictures();
+  dialogs->saveAnswers.push_back(std::nullopt);
+  const PreviewAnswer answer(PreviewPress::Save);
+
+  press();
+
+  ASSERT_TRUE(answer.shown);
+  EXPECT_FALSE(answer.waitCursor) << "the preview waits for the user";
+  EXPECT_EQ(dialogs->saveRuns, 1);
+  EXPECT_FALSE(dialogs->waitCursorSeen) << "the save dialog waits for the user";
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(CreateBtnClickTest, WindowHasTheKeyboardBackAfterThePreview) {
+  loadFourPictures();
+  window->show();
+  for (const PreviewPress press_ : {PreviewPress::Close, PreviewPress::Save}) {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const PreviewAnswer answer(press_);
+
+    press();
+
+    ASSERT_TRUE(answer.shown);
+    EXPECT_TRUE(
+        test::ProcessEventsUntil([&] { return QApplication::activeWindow() == window.get(); }));
   }
 }
 

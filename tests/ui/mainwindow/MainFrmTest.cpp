@@ -14,15 +14,19 @@
 #include <QSlider>
 #include <QTest>
 #include <QUrl>
+#include <array>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "../../QtTestPrinters.h"
+#include "BlockingPicture.h"
 #include "ScriptedDialogProvider.h"
 #include "UiFixtures.h"
 #include "imaging/decode/Picture.h"
 #include "ui/shared/BitmapImage.h"
+#include "ui/shared/ProgramIcon.h"
 
 namespace tavistry {
 namespace {
@@ -178,9 +182,15 @@ TEST_F(MainFrmTest, WindowIsFixedSizedWithDesignedCaptionFontAndIcon) {
   EXPECT_EQ(window->font().families().front(), QString::fromUtf8("ＭＳ Ｐゴシック"));
   EXPECT_TRUE(window->font().families().contains("IPAPGothic"));
   EXPECT_EQ(control("Label1")->font().pixelSize(), 12) << "controls inherit the font";
+  // The icon is drawn for every size from the smallest menu's to the largest tile's.
   const QList<QSize> iconSizes = window->windowIcon().availableSizes();
   EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
   EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
+  EXPECT_TRUE(iconSizes.contains(QSize(256, 256)));
+  for (const int side : ProgramIconSides()) {
+    EXPECT_TRUE(iconSizes.contains(QSize(side, side))) << side;
+    EXPECT_EQ(window->windowIcon().pixmap(QSize(side, side)).size(), QSize(side, side)) << side;
+  }
 }
 
 struct SliderCase {
@@ -399,6 +409,66 @@ TEST_F(MainFrmTest, OpenButtonLoadsTheChosenFileIntoItsSlot) {
   QTest::mouseClick(control("OpenBtn3"), Qt::LeftButton);  // cancelled
   expectLoaded(3, other, 20, 20);
   EXPECT_EQ(dialogs->openRuns, 2);
+}
+
+TEST_F(MainFrmTest, PicturesGivenFillTheEmptySlotsFromSlot1On) {
+  const QString a = files.write("a.jpg", 30, 20);
+  const QString b = files.write("b.png", 20, 30);
+  const QString c = files.write("c.bmp", 10, 10);
+  const QString d = files.write("d.jpg", 40, 10);
+  const QString e = files.write("e.jpg", 10, 40);
+  const QString held = files.write("held.jpg", 16, 16);
+  const QString bad = files.writeBytes("bad.png", "no picture");
+  struct Case {
+    const char* name;
+    std::array<QString, 4> before;  // an empty path is an empty slot
+    QStringList given;
+    std::array<QString, 4> after;
+  };
+  const Case cases[] = {
+      {"into an empty window", {}, {a, b}, {a, b, "", ""}},
+      {"names beyond the slots ignored", {}, {a, b, c, d, e}, {a, b, c, d}},
+      {"loaded slots kept", {held, "", held, ""}, {a, b, c}, {held, a, held, b}},
+      {"an unusable name keeps its slot empty", {}, {a, bad, b}, {a, "", b, ""}},
+      {"a full window takes nothing", {a, b, c, d}, {e}, {a, b, c, d}},
+      {"nothing given", {"", b, "", ""}, {}, {"", b, "", ""}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    for (int slot = 1; slot <= 4; ++slot) {
+      window->ClearSlot(slot);
+      if (const QString& path = test.before[static_cast<std::size_t>(slot - 1)]; !path.isEmpty())
+        window->LoadSlotPicture(slot, path);
+    }
+    window->LoadIntoEmptySlots(test.given);
+    for (int slot = 1; slot <= 4; ++slot) {
+      EXPECT_EQ(QString::fromStdString(window->slotRecord(slot).path),
+                test.after[static_cast<std::size_t>(slot - 1)])
+          << "slot " << slot;
+      EXPECT_EQ(image(slot)->pixmap().isNull(),
+                test.after[static_cast<std::size_t>(slot - 1)].isEmpty())
+          << "slot " << slot;
+    }
+  }
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(MainFrmTest, WaitCursorShowsWhileASlotLoadsAndGoesOnEveryPath) {
+  test::BlockingPicture slow(files.path("slow.png"));
+  ASSERT_TRUE(slow.made());
+  std::optional<Qt::CursorShape> during;
+  ASSERT_TRUE(slow.whileReaderWaits([&] { window->LoadSlotPicture(2, slow.path()); },
+                                    [&] {
+                                      if (const QCursor* cursor = QGuiApplication::overrideCursor())
+                                        during = cursor->shape();
+                                    }));
+  EXPECT_EQ(during, Qt::WaitCursor);
+  EXPECT_TRUE(slotIsEmpty(2)) << "a pipe is no picture file";
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "left after a failed load";
+
+  window->LoadSlotPicture(1, files.write("good.jpg", 30, 20));
+  ASSERT_FALSE(slotIsEmpty(1));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "left after a load";
 }
 
 }  // namespace

@@ -51,6 +51,11 @@ class JpegDecompressor {
   void startDecompress();
   // Decodes up to maxLines output rows into rows; returns how many it wrote.
   JDIMENSION readScanlines(JSAMPARRAY rows, JDIMENSION maxLines);
+  // Once every output row was read, reads the data after them up to the end
+  // of the image, where libjpeg gives its last warnings (bytes where a marker
+  // should be); they are counted with the others. The rows are out by then,
+  // so an error here does not fail the decode: it counts as damaged data.
+  void finishDecompress() noexcept;
 
   // Adds the damaged-data warnings libjpeg gave so far to report.
   void reportWarnings(DecodeReport& report) const;

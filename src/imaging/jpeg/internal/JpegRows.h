@@ -26,7 +26,7 @@ void CheckCoefficientBudget(const JpegDecompressor& jpeg);
 void ClearRowsFrom(Bitmap& bitmap, std::int32_t firstRow);
 
 // Decodes all remaining output rows into bitmap's rows, whose layout must be
-// libjpeg's output layout.
+// libjpeg's output layout, and finishes the decompression.
 void DecodeRowsInPlace(JpegDecompressor& jpeg, Bitmap& bitmap);
 
 }  // namespace tavistry

@@ -51,6 +51,10 @@ bool CallLibjpeg(JpegErrorTrap& trap, Call&& call) {
   return true;
 }
 
+// Counts the error just caught in trap (by CallLibjpeg) as one more warning
+// about damaged data, for a step whose failure leaves the result whole.
+void CountErrorAsDamage(JpegErrorTrap& trap) noexcept;
+
 // Throws ImagingError "JPEG エラー #" and libjpeg's message number, with fault.
 [[noreturn]] void ThrowJpegError(int messageCode, ImagingFault fault);
 

@@ -1,0 +1,69 @@
+// The preview pane's texts. A failure's reason is worded from its kind, never
+// from the core's message, which may be long or technical.
+#include "ui/dialogs/PreviewTexts.h"
+
+#include <new>
+
+#include "imaging/ImagingError.h"
+
+namespace tavistry {
+namespace {
+
+// The reason for a failure; empty where its kind says nothing a user could
+// act on.
+QString FailureReason(const ImagingFault& fault) {
+  switch (fault.kind) {
+    case ImagingFailure::CannotRead:
+    case ImagingFailure::FileChanged:
+      return QStringLiteral("読み込めません");
+    case ImagingFailure::UnsupportedType:
+    case ImagingFailure::Unsupported:
+    case ImagingFailure::NoPixels:
+      return QStringLiteral("対応していない形式です");
+    case ImagingFailure::EmptyFile:
+      return QStringLiteral("空のファイルです");
+    case ImagingFailure::WrongFormat:
+      // Bytes of no type known here may be anything: a type not handled, at best.
+      if (fault.startsLike == PictureFormat::Unknown)
+        return QStringLiteral("対応していない形式です");
+      return QStringLiteral("拡張子と中身が違います");
+    case ImagingFailure::HeaderEndsEarly:
+    case ImagingFailure::DataEndsEarly:
+      return QStringLiteral("途中で切れています");
+    case ImagingFailure::DamagedHeader:
+    case ImagingFailure::DamagedData:
+      return QStringLiteral("壊れています");
+    case ImagingFailure::OutOfMemory:
+      // The decoder judged the picture larger than the memory it may set
+      // aside for a file of its size.
+      return QStringLiteral("大きすぎます");
+    case ImagingFailure::Unspecified:
+    case ImagingFailure::EncoderFailure:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+QString PreviewSizeText(std::int32_t width, std::int32_t height) {
+  return QStringLiteral("%1 x %2").arg(width).arg(height);
+}
+
+QString PreviewLoadingText() {
+  return QStringLiteral("読み込み中…");
+}
+
+QString PreviewCannotShowText() {
+  return QStringLiteral("プレビューできません");
+}
+
+QString PreviewFailureReason(const std::exception& error) {
+  if (const auto* imaging = dynamic_cast<const ImagingError*>(&error))
+    return FailureReason(imaging->fault());
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    return QStringLiteral("メモリが不足しています");
+  return {};
+}
+
+}  // namespace tavistry
