@@ -14,7 +14,7 @@ MemorySource::MemorySource(std::span<const std::uint8_t> bytes)
     : ByteSource(kDefaultPieceBytes), bytes_(bytes) {}
 
 std::size_t MemorySource::readAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
-  if (offset >= bytes_.size())
+  if (offset >= bytes_.size() || buffer.empty())
     return 0;
   const std::size_t count =
       std::min(buffer.size(), bytes_.size() - static_cast<std::size_t>(offset));

@@ -64,6 +64,7 @@ TEST(ByteSource, FilesAndHeldBytesReadAlikeInAnyPieces) {
         EXPECT_TRUE(reader.bytes(size, 4).empty());
         std::uint8_t past[4];
         EXPECT_EQ(source->readAt(size + 1, past), 0u);
+        EXPECT_EQ(source->readAt(0, std::span<std::uint8_t>()), 0u);
       }
     }
   }
