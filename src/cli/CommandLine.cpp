@@ -24,6 +24,7 @@ enum class OptionId {
   NoClobber,
   Force,
   NoRotate,
+  Threads,
   Help,
   Version
 };
@@ -49,6 +50,7 @@ constexpr OptionDefinition kOptions[] = {
     {OptionId::NoClobber, 'n',  "no-clobber", false},
     {OptionId::Force,     '\0', "force",      false},
     {OptionId::NoRotate,  '\0', "no-rotate",  false},
+    {OptionId::Threads,   '\0', "threads",    true},
     {OptionId::Help,      'h',  "help",       false},
     {OptionId::Version,   '\0', "version",    false},
 };
@@ -62,11 +64,13 @@ struct NumberOption {
   int SheetOptions::*field;
 };
 
-// The same ranges as the window's three sliders.
+// The same ranges as the window's three sliders; threads up to a number no
+// machine's cores reach (the pictures cap it anyway).
 constexpr NumberOption kNumberOptions[] = {
     {OptionId::Quality, "quality", 0, 100, &SheetOptions::quality},
     {OptionId::Margin, "margin", 0, 40, &SheetOptions::margin},
     {OptionId::Box, "box size", 120, 600, &SheetOptions::boxSize},
+    {OptionId::Threads, "threads", 1, 1024, &SheetOptions::threads},
 };
 
 // The size suffixes count in 1024s, as the kilobytes of the summary line and
@@ -237,6 +241,7 @@ void Apply(OptionId id, const std::string& value, SheetOptions& options, Pending
     case OptionId::Quality:
     case OptionId::Margin:
     case OptionId::Box:
+    case OptionId::Threads:
       ApplyNumber(id, value, options);
       break;
     case OptionId::Output:

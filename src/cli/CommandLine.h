@@ -33,6 +33,7 @@ struct SheetOptions {
   bool noClobber = false;                 // refuse an output that exists
   bool force = false;                     // allow an output that is one of the pictures
   bool noRotate = false;                  // pictures as stored, their EXIF orientation unused
+  int threads = 0;                        // pictures decoded at once; 0: one per core
   std::vector<std::string> pictures;      // in stacking order, at least one; at most
                                           // one kStandardInputName
 };

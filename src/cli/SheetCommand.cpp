@@ -198,7 +198,10 @@ int RunSheetCommand(const SheetOptions& options, const std::string& thousandsSep
             CheckSheetHeight(layout.height, options.format))
       return Refuse(*refusal, messages);
 
-    const ComposedSheet composed = DrawSheet(layout);
+    // Nothing is written once a picture fails, so the first failure stops the
+    // pictures after it.
+    const DrawOptions drawing{static_cast<std::size_t>(options.threads), true, std::nullopt};
+    const ComposedSheet composed = DrawSheet(layout, drawing);
     ReportDrawing(composed, messages);
     if (!composed.failures.empty())
       return kExitFailure;
