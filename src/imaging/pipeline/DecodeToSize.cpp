@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "imaging/bitmap/StoppableRows.h"
-
 #include "imaging/pipeline/ChooseJpegScale.h"
 #include "imaging/pipeline/FitInBox.h"
 #include "imaging/pipeline/StretchPicture.h"

@@ -30,9 +30,9 @@ enum class SizeRule : std::uint8_t {
 // StretchPicture does: rows streamed into the reduction where that gives
 // StretchBitmap's bits, work tables from workMemory. The damage the decode
 // goes past is in picture.warnings(). An empty picture comes back empty.
-// Once stop is requested the decode gives up, before it starts or between two
-// batches of rows, with DecodeStopped. Throws what ChooseJpegScale and
-// Picture::copyTo throw.
+// Once stop is requested the decode gives up with DecodeStopped: before it
+// starts, or between two batches of rows streamed into the reduction. Throws
+// what ChooseJpegScale and Picture::copyTo throw.
 Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
                     std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource(),
                     std::stop_token stop = {});
