@@ -63,9 +63,17 @@ void Confirm(tavistry::TQuillMain& window, Way& way) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Qt's warnings of the offscreen platform (window hints it cannot honour)
+// would bury the table; only critical messages are printed.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietMessages);
   QApplication application(argc, argv);
   const int runs = argc > 1 ? std::atoi(argv[1]) : 0;
   if (runs < 1 || argc < 3 || argc > 3 + tavistry::TQuillMain::kSlotCount - 1) {

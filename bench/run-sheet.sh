@@ -139,6 +139,7 @@ if [[ $sheets == *mixed* ]]; then
 echo "== mixed: 4000 x 6000 JPEG, 6000 x 4000 RGB PNG, 6000 x 4000 gray JPEG, 4000 x 2500 16-bit PNG" \
   "($(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg))"
 pictures="$(bench_input portrait.jpg) $(bench_input photo.png) $(bench_input gray.jpg) $(bench_input photo16.png)"
+export pictures
 side_by_side "$work" "$runs" floor tavistry tavistry_threads1 floor vips vips_thumbnail imagemagick \
   pillow
 report_targets 0.65 1.05
