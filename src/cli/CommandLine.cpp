@@ -31,6 +31,7 @@ enum class OptionId {
   NoClobber,
   Force,
   NoRotate,
+  Threads,
   Help,
   Version
 };
@@ -61,6 +62,7 @@ constexpr OptionDefinition kOptions[] = {
     {OptionId::NoClobber, 'n',  "no-clobber", false},
     {OptionId::Force,     '\0', "force",      false},
     {OptionId::NoRotate,  '\0', "no-rotate",  false},
+    {OptionId::Threads,   '\0', "threads",    true},
     {OptionId::Help,      'h',  "help",       false},
     {OptionId::Version,   '\0', "version",    false},
 };
@@ -75,11 +77,13 @@ struct NumberOption {
 };
 
 // The same ranges as the window's three sliders, but for a box as large as
-// a marketplace may ask for.
+// a marketplace may ask for; threads up to a number no machine's cores reach
+// (the pictures cap it anyway).
 constexpr NumberOption kNumberOptions[] = {
     {OptionId::Quality, "quality", 0, 100, &SheetOptions::quality},
     {OptionId::Margin, "margin", 0, 40, &SheetOptions::margin},
     {OptionId::Box, "box size", 120, kLargestCommandLineBox, &SheetOptions::boxSize},
+    {OptionId::Threads, "threads", 1, 1024, &SheetOptions::threads},
 };
 
 // The size suffixes count in 1024s, as the kilobytes of the summary line and
@@ -281,6 +285,7 @@ void Apply(OptionId id, const std::string& value, SheetOptions& options, Pending
     case OptionId::Quality:
     case OptionId::Margin:
     case OptionId::Box:
+    case OptionId::Threads:
       ApplyNumber(id, value, options);
       break;
     case OptionId::Output:

@@ -244,9 +244,15 @@ int Run(const SheetOptions& options, const CommandSetting& setting, Messages& me
   if (const std::optional<OutputRefusal> refusal = CheckSheetHeight(layout.height, options.format))
     return Refuse(*refusal, options, messages);
 
-  const ComposedSheet composed = DrawSheet(layout, [&](std::size_t done) {
+  // Nothing is written once a picture fails, so the first failure stops the
+  // pictures after it.
+  DrawOptions drawing;
+  drawing.threads = static_cast<std::size_t>(options.threads);
+  drawing.stopAtFirstFailure = true;
+  drawing.progress = [&](std::size_t done) {
     messages.progress().show("drawn", done, layout.placements.size());
-  });
+  };
+  const ComposedSheet composed = DrawSheet(layout, drawing);
   messages.progress().clear();
   ReportDrawing(composed, messages);
   if (!composed.failures.empty())

@@ -1,19 +1,46 @@
 // The drawing pass of the sheet: per planned slot, decode at the coarsest JPEG
-// scale that still covers the fitted size, stretch to exactly that size, draw
-// it centred at the running top.
+// scale that still covers the fitted size and stretch to exactly that size (on
+// the workers, within the shared memory), then draw it centred at the running
+// top (on the calling thread, in slot order).
 #include "sheet/SheetComposer.h"
 
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <string>
 #include <utility>
 
+#include "imaging/bitmap/StoppableRows.h"
 #include "imaging/decode/Picture.h"
+#include "imaging/format/DecodeBudget.h"
 #include "imaging/pipeline/DecodeToSize.h"
+#include "sheet/DecodeReservation.h"
+#include "sheet/OrderedWork.h"
+#include "sheet/SharedBudget.h"
 #include "sheet/SheetDrawing.h"
+#include "sheet/WorkerCount.h"
 
 namespace tavistry {
 namespace {
+
+// One planned picture between its decode and its drawing.
+struct PreparedPicture {
+  enum class Outcome { Decoded, Failed, Stopped };
+  Outcome outcome = Outcome::Failed;
+  Bitmap fitted;          // Decoded: at the planned size
+  DecodeReport warnings;  // Decoded: the damage its decode went past
+  ImagingFault fault;     // Failed
+};
+
+// The size of the file a placement decodes, for its reservation; 0 when it
+// cannot be told, and the decode then says why.
+std::uint64_t FileBytesOf(const SheetPlacement& placement) {
+  if (placement.heldBytes)
+    return placement.heldBytes->size();
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(placement.path, error);
+  return error ? 0 : size;
+}
 
 // Where the record says so, the loaded file must still be the one recorded:
 // its size and its picture's size as they were. Throws ImagingError
@@ -38,10 +65,10 @@ void RequireAsRecorded(const Picture& picture, const SheetPlacement& placement) 
 }
 
 // Decodes the file (or the bytes held for it) again, straight into the
-// planned size; the damage the decode went past goes to warnings. The picture
-// object (with its open file) is gone when this returns, so only the scaled
-// picture is alive while it is drawn.
-Bitmap PreparePicture(const SheetPlacement& placement, DecodeReport& warnings) {
+// planned size. The picture object (with its file data) is gone when this
+// returns, so only the scaled picture is held until it is drawn.
+Bitmap DecodePlacement(const SheetPlacement& placement, DecodeReport& warnings,
+                       const std::stop_token& stop) {
   Picture picture;
   if (placement.heldBytes) {
     picture.loadFromMemory(*placement.heldBytes, placement.orientation);
@@ -49,10 +76,61 @@ Bitmap PreparePicture(const SheetPlacement& placement, DecodeReport& warnings) {
     picture.loadFromFile(placement.path, placement.orientation);
   }
   RequireAsRecorded(picture, placement);
-  Bitmap stretched =
-      DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight, SizeRule::Exact);
+  Bitmap stretched = DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight,
+                                  SizeRule::Exact, *std::pmr::new_delete_resource(), stop);
   warnings = picture.warnings();
   return stretched;
+}
+
+PreparedPicture Failed(ImagingFault fault) {
+  PreparedPicture failed;
+  failed.outcome = PreparedPicture::Outcome::Failed;
+  failed.fault = std::move(fault);
+  return failed;
+}
+
+// A picture given up because it was no longer wanted. It is never drawn nor
+// reported: only pictures after a reported failure are stopped.
+PreparedPicture Stopped() {
+  PreparedPicture stopped;
+  stopped.outcome = PreparedPicture::Outcome::Stopped;
+  stopped.fault = {ImagingFailure::Unspecified, PictureFormat::Unknown, DecodeStopped().what()};
+  return stopped;
+}
+
+// The failure of a picture as the command line reports it: an ImagingError's
+// fault, out of memory for the recorded size, or any other error's message.
+ImagingFault FaultOf(const std::exception_ptr& error, const SheetPlacement& placement) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ImagingError& imaging) {
+    return imaging.fault();
+  } catch (const std::bad_alloc&) {
+    return OutOfMemoryFault(placement.sourceWidth, placement.sourceHeight);
+  } catch (const std::exception& other) {
+    return {ImagingFailure::Unspecified, PictureFormat::Unknown, other.what()};
+  }
+}
+
+// Waits for the picture's share of the memory, then decodes it; a stop
+// requested meanwhile gives up without a fault.
+PreparedPicture Prepare(const SheetPlacement& placement, SharedBudget& memory,
+                        const std::stop_token& stop) {
+  PreparedPicture prepared;
+  try {
+    const std::uint64_t reservation = DecodeReservation(
+        FileBytesOf(placement), placement.sourceWidth, placement.sourceHeight, memory.total());
+    const std::optional<SharedBudget::Reservation> held = memory.reserve(reservation, stop);
+    if (!held)
+      return Stopped();
+    prepared.fitted = DecodePlacement(placement, prepared.warnings, stop);
+    prepared.outcome = PreparedPicture::Outcome::Decoded;
+  } catch (const DecodeStopped&) {
+    return Stopped();
+  } catch (...) {
+    return Failed(FaultOf(std::current_exception(), placement));
+  }
+  return prepared;
 }
 
 // Centres the picture; when the white left over is odd, the right-hand strip
@@ -68,61 +146,81 @@ Bitmap WhiteSheet(const SheetLayout& layout) {
                 Bitmap::Fill::White);
 }
 
-// Draws one planned picture at top, or records why it cannot be drawn; the
-// damage its decode went past goes to the result's warnings. Returns whether
-// it was drawn.
-bool DrawPlacement(const SheetPlacement& placement, const SheetLayout& layout, std::int64_t top,
-                   ComposedSheet& result) {
-  const auto fail = [&](ImagingFault fault) {
-    result.failures.push_back({placement.slotIndex, placement.path, std::move(fault)});
-    return false;
-  };
-  DecodeReport report;
-  try {
-    Bitmap picture = PreparePicture(placement, report);
-    // A picture that came back with no pixels (an empty file) keeps the
-    // format it was decoded in; it draws nothing either way.
-    if (!picture.empty()) {
-      DrawPicture(result.sheet, picture, CentredColumn(layout.width, picture.width()),
-                  static_cast<std::int32_t>(top));
+// Draws the prepared pictures in slot order, each at the running top; a
+// picture that failed (or whose drawing fails) is reported and takes no room.
+class SheetPainter {
+ public:
+  explicit SheetPainter(const SheetLayout& layout)
+      : layout_(layout), result_{WhiteSheet(layout), {}, {}} {}
+
+  // Returns whether the picture was drawn.
+  bool draw(const SheetPlacement& placement, PreparedPicture prepared) {
+    if (prepared.outcome == PreparedPicture::Outcome::Decoded) {
+      try {
+        // A picture that came back with no pixels (an empty file) keeps the
+        // format it was decoded in; it draws nothing either way.
+        if (!prepared.fitted.empty()) {
+          DrawPicture(result_.sheet, prepared.fitted,
+                      CentredColumn(layout_.width, prepared.fitted.width()),
+                      static_cast<std::int32_t>(top_));
+        }
+      } catch (...) {
+        prepared = Failed(FaultOf(std::current_exception(), placement));
+      }
     }
-  } catch (const ImagingError& error) {
-    return fail(error.fault());
-  } catch (const std::bad_alloc&) {
-    return fail(OutOfMemoryFault(placement.sourceWidth, placement.sourceHeight));
-  } catch (const std::exception& error) {
-    return fail({ImagingFailure::Unspecified, PictureFormat::Unknown, error.what()});
+    if (prepared.outcome != PreparedPicture::Outcome::Decoded) {
+      result_.failures.push_back({placement.slotIndex, placement.path, std::move(prepared.fault)});
+      return false;
+    }
+    for (const DecodeWarning& warning : prepared.warnings.warnings())
+      result_.warnings.push_back({placement.slotIndex, placement.path, warning});
+    // The planned height, which is what the stretched picture has; a file whose
+    // picture has a zero side and so stays unscaled cannot push the following
+    // pictures off the sheet.
+    top_ += placement.fittedHeight + layout_.margin;
+    return true;
   }
-  for (const DecodeWarning& warning : report.warnings())
-    result.warnings.push_back({placement.slotIndex, placement.path, warning});
-  return true;
-}
+
+  ComposedSheet take() { return std::move(result_); }
+
+ private:
+  const SheetLayout& layout_;
+  ComposedSheet result_;
+  std::int64_t top_ = 0;
+};
 
 }  // namespace
 
-ComposedSheet DrawSheet(const SheetLayout& layout, const DrawProgress& progress) {
-  ComposedSheet result{WhiteSheet(layout), {}, {}};
-  std::int64_t top = 0;
-  std::size_t done = 0;
-  for (const SheetPlacement& placement : layout.placements) {
-    if (DrawPlacement(placement, layout, top, result)) {
-      // The planned height, which is what the stretched picture has; a file
-      // whose picture has a zero side and so stays unscaled cannot push the
-      // following pictures off the sheet.
-      top += placement.fittedHeight + layout.margin;
-    }
-    if (progress)
-      progress(++done);
-  }
-  return result;
+ComposedSheet DrawSheet(const SheetLayout& layout, const DrawOptions& options) {
+  SheetPainter painter(layout);
+  const std::vector<SheetPlacement>& placements = layout.placements;
+  SharedBudget memory(options.sharedMemory ? *options.sharedMemory : AvailableMemory());
+  std::vector<PreparedPicture> prepared(placements.size());
+  OrderedWork work(placements.size(), WorkerCount(options.threads, placements.size()));
+  const bool stopAtFailure = options.stopAtFirstFailure;
+  work.run(
+      [&](std::size_t index, const std::stop_token& stop) {
+        prepared[index] = Prepare(placements[index], memory, stop);
+        // Pictures before a failed one go on, so the first failure in slot
+        // order is always found.
+        if (stopAtFailure && prepared[index].outcome == PreparedPicture::Outcome::Failed)
+          work.stopAfter(index);
+      },
+      [&](std::size_t index) {
+        const bool drawn = painter.draw(placements[index], std::move(prepared[index]));
+        if (options.progress)
+          options.progress(index + 1);
+        return drawn || !stopAtFailure;
+      });
+  return painter.take();
 }
 
 std::optional<ComposedSheet> ComposeSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,
-                                          std::int32_t margin) {
+                                          std::int32_t margin, const DrawOptions& options) {
   const SheetLayout layout = PlanSheet(slots, boxSize, margin);
   if (layout.empty())
     return std::nullopt;
-  return DrawSheet(layout);
+  return DrawSheet(layout, options);
 }
 
 }  // namespace tavistry

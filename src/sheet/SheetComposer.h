@@ -1,6 +1,6 @@
-// Building the sheet: the planned pictures decoded again one at a time, each
-// scaled to its fitted size and drawn centred on white, top to bottom, with the
-// margin between them.
+// Building the sheet: the planned pictures decoded again, a few side by side,
+// each scaled to its fitted size, then drawn centred on white in their order,
+// top to bottom, with the margin between them.
 #pragma once
 
 #include <cstddef>
@@ -49,15 +49,36 @@ struct ComposedSheet {
 // each one.
 using DrawProgress = std::function<void(std::size_t done)>;
 
+// How the pictures of a sheet are decoded.
+struct DrawOptions {
+  // Pictures decoded at once: 0 for one per usable core (WorkerCount). 1
+  // decodes them one after another on the calling thread; any other number
+  // gives the same sheet, failures and warnings.
+  std::size_t threads = 0;
+  // The command line's way: the first picture (in slot order) that fails ends
+  // the drawing; the pictures after it are stopped, and neither their
+  // failures nor their warnings are reported. The window's way (false) draws
+  // every picture that can be drawn.
+  bool stopAtFirstFailure = false;
+  // The memory the decodes in flight share (SharedBudget); nothing for what
+  // is available when the drawing starts (AvailableMemory).
+  std::optional<std::uint64_t> sharedMemory;
+  // Told after each planned picture is drawn (or fails), in slot order.
+  DrawProgress progress;
+};
+
 // Draws the planned pictures onto a new white sheet of the layout's size. A
 // picture that fails is left out without moving the following ones down, so
-// the sheet keeps its planned size with white left at the bottom. At most one
-// decoded picture is held at a time. Throws std::bad_alloc when the sheet
-// itself cannot be had (also for a layout taller than a Bitmap can be).
-ComposedSheet DrawSheet(const SheetLayout& layout, const DrawProgress& progress = {});
+// the sheet keeps its planned size with white left at the bottom. The
+// pictures are decoded by options.threads workers, each decode holding its
+// reservation of the shared memory (DecodeReservation) while it runs; between
+// decode and drawing only fitted pictures are held, a few at most. Throws
+// std::bad_alloc when the sheet itself cannot be had (also for a layout taller
+// than a Bitmap can be).
+ComposedSheet DrawSheet(const SheetLayout& layout, const DrawOptions& options = {});
 
 // Plans and draws in one step; no sheet when no slot takes part.
 std::optional<ComposedSheet> ComposeSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,
-                                          std::int32_t margin);
+                                          std::int32_t margin, const DrawOptions& options = {});
 
 }  // namespace tavistry

@@ -21,6 +21,7 @@ TEST(CommandLine, DefaultsAndValues) {
   EXPECT_EQ(defaults.format, OutputFormat::Jpeg);
   EXPECT_EQ(defaults.maxBytes, std::nullopt);
   EXPECT_FALSE(defaults.quiet || defaults.noClobber || defaults.force || defaults.noRotate);
+  EXPECT_EQ(defaults.threads, 0);  // one per core
   EXPECT_EQ(defaults.pictures, std::vector<std::string>{"a.jpg"});
 
   const SheetOptions given =
@@ -34,9 +35,10 @@ TEST(CommandLine, DefaultsAndValues) {
 
   const SheetOptions longForms =
       Parse({"--quality", "90", "--margin=0", "--box", "600", "--output=o.PNG", "--quiet", "-n",
-             "--force", "--no-rotate", "-", "a.jpg"})
+             "--force", "--no-rotate", "--threads", "3", "-", "a.jpg"})
           .options;
   EXPECT_EQ(longForms.quality, 90);
+  EXPECT_EQ(longForms.threads, 3);
   EXPECT_EQ(longForms.margin, 0);
   EXPECT_EQ(longForms.boxSize, 600);
   EXPECT_EQ(longForms.output, "o.PNG");
@@ -127,6 +129,9 @@ TEST(CommandLine, RefusesWhatCannotBeRun) {
       {{"-m", "41", "-o", "o.jpg", "a.jpg"}, "margin must be from 0 to 40, not 41"},
       {{"-b", "119", "-o", "o.jpg", "a.jpg"}, "box size must be from 120 to 4000, not 119"},
       {{"--box=4001", "-o", "o.jpg", "a.jpg"}, "box size must be from 120 to 4000, not 4001"},
+      {{"--threads=0", "-o", "o.jpg", "a.jpg"}, "threads must be from 1 to 1024, not 0"},
+      {{"--threads", "two", "-o", "o.jpg", "a.jpg"},
+       "threads must be a whole number from 1 to 1024, not \"two\""},
       {{"-q", "8x", "-o", "o.jpg", "a.jpg"},
        "quality must be a whole number from 0 to 100, not \"8x\""},
       {{"--quality=", "-o", "o.jpg", "a.jpg"},

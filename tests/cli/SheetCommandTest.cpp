@@ -928,5 +928,57 @@ TEST_F(SheetCommandTest, StandardInputIsOnePictureOfAnyType) {
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
+// Pictures decoded side by side write the bytes and say the words of one
+// after another (--threads 1), standard input among them; the first picture
+// that cannot be decoded ends the run, with the warnings before it.
+TEST_F(SheetCommandTest, ThreadsChangeNeitherTheSheetNorTheMessages) {
+  const std::string good = Picture("good.bmp", 400, 300, 4);
+  const std::string photo = folder_.file("photo.jpg");
+  WriteBytes(photo, EncodeJpeg(PatternBitmap(900, 700, 5), 90));
+  const std::string cut = folder_.file("cut.jpg");
+  WriteBytes(cut, FirstHalf(EncodeJpeg(PatternBitmap(600, 400, 6), 90)));
+  const std::string damaged = folder_.file("damaged.png");
+  WriteBytes(damaged, test::WithDamagedImageData(test::PngFileOf(PatternBitmap(300, 200, 7))));
+  const std::string output = folder_.file("out.png");
+
+  const struct {
+    std::vector<std::string> pictures;
+    int exitCode;
+    std::string messages;  // with {good}, {cut}, {damaged} standing for the paths
+  } cases[] = {
+      {{good, cut, "-", photo, cut}, 0, ""},
+      {{cut, damaged, photo, damaged, cut},
+       1,
+       "tavistry-sheet: {cut}: warning: JPEG data ends early; the picture is incomplete\n"
+       "tavistry-sheet: {damaged}: damaged PNG data (IDAT: invalid window size (libpng))\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pictures.size());
+    std::map<std::string, CommandResult> runs;
+    std::map<std::string, std::vector<std::uint8_t>> sheets;
+    for (const std::string threads : {"1", "2", "5"}) {
+      std::vector<std::string> arguments = {"--threads", threads, "-o", output};
+      arguments.insert(arguments.end(), c.pictures.begin(), c.pictures.end());
+      runs[threads] = Command(arguments, photo);
+      sheets[threads] = ReadBytes(output);
+      std::filesystem::remove(output);
+    }
+    EXPECT_EQ(runs["1"].exitCode, c.exitCode);
+    if (c.exitCode != 0) {
+      std::string expected = c.messages;
+      for (const auto& [name, path] : {std::pair{"{cut}", cut}, std::pair{"{damaged}", damaged}}) {
+        for (auto at = expected.find(name); at != std::string::npos; at = expected.find(name))
+          expected.replace(at, std::string(name).size(), path);
+      }
+      EXPECT_EQ(runs["1"].standardError, expected);
+    }
+    for (const std::string threads : {"2", "5"}) {
+      EXPECT_EQ(runs[threads].exitCode, runs["1"].exitCode) << threads;
+      EXPECT_EQ(runs[threads].standardError, runs["1"].standardError) << threads;
+      EXPECT_EQ(sheets[threads], sheets["1"]) << threads;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavistry

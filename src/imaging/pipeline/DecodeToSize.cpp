@@ -3,6 +3,9 @@
 // pick the scale their caller always picked.
 #include "imaging/pipeline/DecodeToSize.h"
 
+#include <utility>
+
+#include "imaging/bitmap/StoppableRows.h"
 #include "imaging/pipeline/ChooseJpegScale.h"
 #include "imaging/pipeline/FitInBox.h"
 #include "imaging/pipeline/StretchPicture.h"
@@ -10,15 +13,16 @@
 namespace tavistry {
 
 Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
-                    std::pmr::memory_resource& workMemory) {
+                    std::pmr::memory_resource& workMemory, std::stop_token stop) {
   ChooseJpegScale(picture, width, height);
   // The size the picture reports at the chosen scale is the size it decodes to.
   if (rule == SizeRule::FitIntoBox && !FitInBox(width, height, picture.width(), picture.height())) {
+    ThrowIfStopped(stop);
     Bitmap asDecoded;
     picture.copyTo(asDecoded);
     return asDecoded;
   }
-  return StretchPicture(picture, width, height, workMemory);
+  return StretchPicture(picture, width, height, workMemory, std::move(stop));
 }
 
 }  // namespace tavistry

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory_resource>
+#include <stop_token>
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/decode/Picture.h"
@@ -29,8 +30,11 @@ enum class SizeRule : std::uint8_t {
 // StretchPicture does: rows streamed into the reduction where that gives
 // StretchBitmap's bits, work tables from workMemory. The damage the decode
 // goes past is in picture.warnings(). An empty picture comes back empty.
-// Throws what ChooseJpegScale and Picture::copyTo throw.
+// Once stop is requested the decode gives up with DecodeStopped: before it
+// starts, or between two batches of rows streamed into the reduction. Throws
+// what ChooseJpegScale and Picture::copyTo throw.
 Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
-                    std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource());
+                    std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource(),
+                    std::stop_token stop = {});
 
 }  // namespace tavistry

@@ -6,7 +6,9 @@
 #include "imaging/pipeline/StretchPicture.h"
 
 #include <optional>
+#include <utility>
 
+#include "imaging/bitmap/StoppableRows.h"
 #include "imaging/resample/StreamedReduction.h"
 #include "imaging/resample/StretchUtils.h"
 
@@ -37,11 +39,13 @@ std::optional<StreamedReduction> ReductionFor(const Picture& picture, std::int32
 }  // namespace
 
 Bitmap StretchPicture(Picture& picture, std::int32_t width, std::int32_t height,
-                      std::pmr::memory_resource& workMemory) {
+                      std::pmr::memory_resource& workMemory, std::stop_token stop) {
+  ThrowIfStopped(stop);
   if (CanStreamReduction(picture.width(), picture.height(), width, height)) {
     if (std::optional<StreamedReduction> reduction =
             ReductionFor(picture, width, height, workMemory)) {
-      picture.streamTo(*reduction);
+      StoppableRows rows(*reduction, std::move(stop));
+      picture.streamTo(rows);
       return reduction->take();
     }
   }

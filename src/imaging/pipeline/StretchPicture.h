@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory_resource>
+#include <stop_token>
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/decode/Picture.h"
@@ -20,9 +21,12 @@ namespace tavistry {
 // back as the copy gives it. The streamed reduction takes its work tables from
 // workMemory before the picture is decoded; without them the picture goes the
 // whole-bitmap way too. Either way it is decoded once, and the damage it goes
-// past is counted once in picture.warnings(). Throws what Picture::copyTo
-// throws.
+// past is counted once in picture.warnings(). Once stop is requested it gives
+// up with DecodeStopped: before decoding, or between two batches of streamed
+// rows (a picture copied whole is not interrupted). Throws what
+// Picture::copyTo throws.
 Bitmap StretchPicture(Picture& picture, std::int32_t width, std::int32_t height,
-                      std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource());
+                      std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource(),
+                      std::stop_token stop = {});
 
 }  // namespace tavistry

@@ -7,7 +7,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
+#include <QtGlobal>
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <stdexcept>
 
@@ -57,6 +59,15 @@ void CheckSlotNumber(int slot) {
 struct DeleteLater {
   void operator()(QObject* object) const { object->deleteLater(); }
 };
+
+// The pictures the confirm button decodes at once: TAVISTRY_THREADS when it
+// holds a whole number from 1 up, else one per core (0). Read at each confirm,
+// so that a test or a benchmark can compare the two ways in one process.
+std::size_t ConfirmThreads() {
+  bool valid = false;
+  const int threads = qEnvironmentVariableIntValue("TAVISTRY_THREADS", &valid);
+  return valid && threads >= 1 ? static_cast<std::size_t>(threads) : 0;
+}
 
 // The slot a button serves: its "tag" property (0 to 3) plus one.
 int SlotOfButton(const QObject* sender) {
@@ -239,7 +250,10 @@ void TQuillMain::DropFiles4Drop(QObject*, const QStringList& files) {
 
 std::optional<std::vector<std::uint8_t>> TQuillMain::encodeSheet() const {
   // The sheet and the decoded slot pictures are gone once the data is made.
-  const std::optional<ComposedSheet> composed = ComposeSheet(slots_, boxSize(), joiningMargin());
+  DrawOptions drawing;
+  drawing.threads = ConfirmThreads();
+  const std::optional<ComposedSheet> composed =
+      ComposeSheet(slots_, boxSize(), joiningMargin(), drawing);
   // Slots whose pictures are all empty give a sheet without pixels, which
   // encodes to nothing: treated like no slot at all.
   if (!composed || composed->sheet.empty())

@@ -1,8 +1,9 @@
 // StretchPicture against copying the picture whole and StretchBitmap on the
 // copy: every kind and layout of file, stored upright or turned, every JPEG
 // scale, targets that shrink both axes, one or neither, that enlarge, or whose
-// spans need 64-bit sums; and a streamed reduction that cannot have its work
-// memory, which must not make a picture decode twice.
+// spans need 64-bit sums; a streamed reduction that cannot have its work
+// memory, which must not make a picture decode twice; and a decode stopped
+// before it starts.
 #include "imaging/pipeline/StretchPicture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/bitmap/StoppableRows.h"
+#include "imaging/pipeline/DecodeToSize.h"
 #include "imaging/resample/StretchUtils.h"
 #include "support/BmpFixtures.h"
 #include "support/JpegFixtures.h"
@@ -332,6 +335,34 @@ TEST(StretchPicture, WithoutWorkMemoryEachWarningIsCountedOnce) {
                        CopyStretched(path, JpegScale::Full, target));
       EXPECT_EQ(KindsAndCounts(picture.warnings()), KindsAndCounts(once.warnings()));
     }
+  }
+}
+
+// A stop requested before the decode ends it before its first row, whichever
+// way the picture would go: streamed, copied whole to be enlarged, or kept as
+// it fits a box. Nothing is decoded, so the damage shows no warning.
+TEST(StretchPicture, RequestedStopEndsTheDecodeBeforeItsFirstRow) {
+  std::vector<std::uint8_t> strayMarker = test::MakeJpeg(90, 70, JpegLayout::Ycc420);
+  strayMarker.insert(strayMarker.begin() + static_cast<std::ptrdiff_t>(strayMarker.size() / 2),
+                     {0xFF, 0xD0});
+  const test::TemporaryFolder folder;
+  const std::string path = folder.write("stray-marker.jpg", strayMarker);
+  std::stop_source stop;
+  stop.request_stop();
+  const struct {
+    Target size;
+    SizeRule rule;
+  } cases[] = {{{30, 20}, SizeRule::Exact},
+               {{200, 150}, SizeRule::Exact},
+               {{500, 500}, SizeRule::FitIntoBox}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.width) + "x" + std::to_string(c.size.height));
+    Picture picture;
+    picture.loadFromFile(path);
+    EXPECT_THROW(DecodeToSize(picture, c.size.width, c.size.height, c.rule,
+                              *std::pmr::new_delete_resource(), stop.get_token()),
+                 DecodeStopped);
+    EXPECT_TRUE(picture.warnings().empty());
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -177,6 +178,37 @@ TEST_F(CreateBtnClickTest, AltPReachesTheConfirmButton) {
   // click being the button's own; that it arrives at this button is the point.
   QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
   EXPECT_TRUE(confirm->isDown());
+}
+
+// The slots are decoded side by side unless TAVISTRY_THREADS says otherwise;
+// either way the same bytes are saved, a slot whose file went bad since it
+// was loaded left out and the slots after it drawn.
+TEST_F(CreateBtnClickTest, ThreadsFromTheEnvironmentChangeNothingSaved) {
+  loadFourPictures();
+  ASSERT_FALSE(files.writeBytes(QStringLiteral("tall.jpg"), "no longer a picture").isEmpty());
+  const bool wasSet = qEnvironmentVariableIsSet("TAVISTRY_THREADS");
+  const QByteArray before = qgetenv("TAVISTRY_THREADS");
+  std::map<QString, QByteArray> saved;
+  for (const char* threads : {"1", "", "4", "none"}) {
+    SCOPED_TRACE(threads);
+    qputenv("TAVISTRY_THREADS", threads);
+    const QString target = outputFolder() + QStringLiteral("/sheet-%1.jpg").arg(threads);
+    dialogs->saveAnswers.push_back(target);
+    const PreviewAnswer answer(PreviewPress::Save);
+    press();
+    ASSERT_TRUE(answer.shown);
+    // The planned size stays, with white at the bottom.
+    EXPECT_EQ(answer.pictureSize, QSize(480, 360 + 480 + 100 + 480 + 3 * 20));
+    saved[threads] = ReadAll(target);
+  }
+  if (wasSet) {
+    qputenv("TAVISTRY_THREADS", before);
+  } else {
+    qunsetenv("TAVISTRY_THREADS");
+  }
+  ASSERT_FALSE(saved["1"].isEmpty());
+  for (const auto& [threads, bytes] : saved)
+    EXPECT_EQ(bytes, saved["1"]) << threads.toStdString();
 }
 
 struct LeaveCase {
