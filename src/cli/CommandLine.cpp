@@ -31,6 +31,7 @@ enum class OptionId {
   NoClobber,
   Force,
   NoRotate,
+  NoColourConvert,
   Help,
   Version
 };
@@ -61,6 +62,7 @@ constexpr OptionDefinition kOptions[] = {
     {OptionId::NoClobber, 'n',  "no-clobber", false},
     {OptionId::Force,     '\0', "force",      false},
     {OptionId::NoRotate,  '\0', "no-rotate",  false},
+    {OptionId::NoColourConvert, '\0', "no-color-convert", false},
     {OptionId::Help,      'h',  "help",       false},
     {OptionId::Version,   '\0', "version",    false},
 };
@@ -319,6 +321,9 @@ void Apply(OptionId id, const std::string& value, SheetOptions& options, Pending
       break;
     case OptionId::NoRotate:
       options.noRotate = true;
+      break;
+    case OptionId::NoColourConvert:
+      options.noColourConvert = true;
       break;
     case OptionId::Help:
     case OptionId::Version:

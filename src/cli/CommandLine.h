@@ -39,6 +39,7 @@ struct SheetOptions {
   bool noClobber = false;                 // skip an output that exists
   bool force = false;                 // allow an output that is one of the pictures, or a terminal
   bool noRotate = false;              // pictures as stored, their EXIF orientation unused
+  bool noColourConvert = false;       // pictures in their stored colours, no conversion to sRGB
   std::vector<std::string> pictures;  // in stacking order, at least one once the lists
                                       // are read; at most one kStandardInputName
   std::vector<std::string> pictureLists;  // --files-from, in order; kStandardInputName for

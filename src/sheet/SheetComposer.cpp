@@ -49,8 +49,8 @@ Bitmap PreparePicture(const SheetPlacement& placement, DecodeReport& warnings) {
     picture.loadFromFile(placement.path, placement.orientation);
   }
   RequireAsRecorded(picture, placement);
-  Bitmap stretched =
-      DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight, SizeRule::Exact);
+  Bitmap stretched = DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight,
+                                  SizeRule::Exact, placement.colours);
   warnings = picture.warnings();
   return stretched;
 }
@@ -95,6 +95,8 @@ bool DrawPlacement(const SheetPlacement& placement, const SheetLayout& layout, s
   }
   for (const DecodeWarning& warning : report.warnings())
     result.warnings.push_back({placement.slotIndex, placement.path, warning});
+  if (report.colourWarning())
+    result.warnings.push_back({placement.slotIndex, placement.path, *report.colourWarning()});
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The fitted-picture chain written once: the decode scale is chosen from the
 // size asked for, before any fitting, so that a box and a planned size each
-// pick the scale their caller always picked.
+// pick the scale their caller always picked; the colours are converted last,
+// on the fitted pixels.
 #include "imaging/pipeline/DecodeToSize.h"
 
 #include "imaging/pipeline/ChooseJpegScale.h"
@@ -8,9 +9,10 @@
 #include "imaging/pipeline/StretchPicture.h"
 
 namespace tavistry {
+namespace {
 
-Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
-                    std::pmr::memory_resource& workMemory) {
+Bitmap FittedPicture(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
+                     std::pmr::memory_resource& workMemory) {
   ChooseJpegScale(picture, width, height);
   // The size the picture reports at the chosen scale is the size it decodes to.
   if (rule == SizeRule::FitIntoBox && !FitInBox(width, height, picture.width(), picture.height())) {
@@ -19,6 +21,16 @@ Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, S
     return asDecoded;
   }
   return StretchPicture(picture, width, height, workMemory);
+}
+
+}  // namespace
+
+Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
+                    ColourUse colours, std::pmr::memory_resource& workMemory) {
+  Bitmap fitted = FittedPicture(picture, width, height, rule, workMemory);
+  if (colours == ColourUse::ToSrgb)
+    ApplyColourPlan(picture.colourPlan(), fitted);
+  return fitted;
 }
 
 }  // namespace tavistry
