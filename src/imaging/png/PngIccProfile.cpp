@@ -43,13 +43,17 @@ std::uint32_t DeclaredSize(const std::vector<std::uint8_t>& profile) {
          std::uint32_t{profile[2]} << 8 | std::uint32_t{profile[3]};
 }
 
-// The size to inflate to: the declared size once it is known, never below a
+// The size to inflate to, once the declared size is known: never below a
 // whole header, never above the largest kept.
-std::size_t SizeWanted(const std::vector<std::uint8_t>& profile, std::size_t inflated) {
-  if (inflated < kDeclaredSizeBytes)
-    return kLargestIccProfileBytes;
+std::size_t SizeWanted(const std::vector<std::uint8_t>& profile) {
   return std::clamp<std::size_t>(DeclaredSize(profile), kProfileHeaderBytes,
                                  kLargestIccProfileBytes);
+}
+
+// The room for the next step: twice as much, up to wanted, so that a profile
+// that declares more than its stream holds costs only what the stream gives.
+std::size_t NextRoom(std::size_t room, std::size_t wanted) {
+  return std::min(wanted, std::max(2 * room, kProfileHeaderBytes));
 }
 
 class Inflater {
@@ -77,7 +81,9 @@ std::vector<std::uint8_t> ReadPngIccProfile(const ByteSource& source, const PngC
     return {};
   const std::uint64_t streamEnd = chunk.offset + chunk.bytes;
 
+  // First the declared size alone, then room for the rest.
   std::vector<std::uint8_t> profile(kDeclaredSizeBytes);
+  std::optional<std::size_t> wanted;
   std::size_t inflated = 0;
   Inflater inflater;
   z_stream& stream = inflater.stream();
@@ -101,8 +107,11 @@ std::vector<std::uint8_t> ReadPngIccProfile(const ByteSource& source, const PngC
     inflated = profile.size() - stream.avail_out;
     if (status != Z_OK)
       break;  // the stream's end, or damage: what was inflated is all there is
-    if (inflated == profile.size())
-      profile.resize(std::max(profile.size(), SizeWanted(profile, inflated)));
+    if (inflated == profile.size()) {
+      if (!wanted)
+        wanted = SizeWanted(profile);
+      profile.resize(NextRoom(profile.size(), *wanted));
+    }
   }
   profile.resize(inflated);
   return profile;

@@ -84,9 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   return p;
                                 },
                                 [](const std::vector<std::uint8_t>& profile) {
-                                  std::vector<std::uint8_t> joined(profile.begin(),
-                                                                   profile.begin() + 100);
-                                  joined.insert(joined.end(), profile.begin() + 200, profile.end());
+                                  std::vector<std::uint8_t> joined = profile;
+                                  joined.erase(joined.begin() + 100, joined.begin() + 200);
                                   return joined;
                                 }}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -372,8 +372,8 @@ TEST(PngIccProfile, DamagedChunksGiveWhatCouldBeInflated) {
       {'i', 0, 1, 0x78, 0x9C, 1, 2, 3},  // another compression method
       {'i', 0, 0, 0x12, 0x34, 0x56},     // no zlib stream
   };
-  for (const auto& payload : broken) {
-    const auto file = test::WithChunkBefore(plain, "IDAT", "iCCP", payload);
+  for (const auto& brokenPayload : broken) {
+    const auto file = test::WithChunkBefore(plain, "IDAT", "iCCP", brokenPayload);
     EXPECT_EQ(DescribedProfile(file), std::vector<std::uint8_t>());
   }
 }
