@@ -1,10 +1,12 @@
 // Writes the large photograph-like benchmark inputs row by row, so that a
 // 40000 x 40000 picture never has to be held in memory: PNG through libpng
 // (its default filter choice and compression, as most tools write them) and
-// progressive JPEG through libjpeg.
+// JPEG through libjpeg.
 // Usage: tavistry-bench-picture KIND WIDTH HEIGHT OUTPUT [SEED [LEVEL [GRAIN]]]
 //   KIND: png-rgb8, png-gray8, png-rgb16, png-black (8-bit RGB, every pixel 0),
-//         jpeg-progressive-444 (quality 92, no chroma subsampling)
+//         jpeg-progressive-444 (quality 92, no chroma subsampling),
+//         jpeg-display-p3 (baseline, quality 92, 4:2:0, as a phone or camera
+//         writes it, tagged with a Display P3 ICC profile in APP2 segments)
 //   SEED picks the content (1), LEVEL the PNG compression level (zlib's
 //   default), GRAIN the sensor grain's deviation in tenths of a level of 255
 //   (100)
@@ -14,12 +16,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <variant>
 #include <vector>
 
 // After the standard headers: jpeglib.h uses size_t and FILE without including them.
 #include <jpeglib.h>
+#include <lcms2.h>
 #include <png.h>
 #include <zlib.h>
+
+#include "imaging/colour/NclxProfile.h"
 
 namespace {
 
@@ -229,8 +235,27 @@ void WritePng(std::FILE* file, PngKind kind, std::int32_t width, std::int32_t he
   png_destroy_write_struct(&png, &info);
 }
 
-void WriteProgressive444Jpeg(std::FILE* file, std::int32_t width, std::int32_t height,
-                             std::uint64_t seed) {
+// Display P3 as phones tag their photographs (P3 primaries, D65 white, the
+// sRGB curve), built by the same code that builds it from a HEIF file's
+// colour description.
+std::vector<std::uint8_t> DisplayP3Profile() {
+  const tavistry::NclxColours p3{tavistry::nclx::kPrimariesDisplayP3, tavistry::nclx::kTransferSrgb,
+                                 6, true};
+  tavistry::NclxProfile built = tavistry::ProfileOfNclx(p3, tavistry::PictureColours::Rgb, nullptr);
+  const auto* profile = std::get_if<tavistry::lcms::Profile>(&built);
+  cmsUInt32Number size = 0;
+  if (profile == nullptr || !cmsSaveProfileToMem(profile->get(), nullptr, &size))
+    Fail("lcms cannot make the Display P3 profile");
+  std::vector<std::uint8_t> bytes(size);
+  if (!cmsSaveProfileToMem(profile->get(), bytes.data(), &size))
+    Fail("lcms cannot save the Display P3 profile");
+  return bytes;
+}
+
+enum class JpegKind { Progressive444, DisplayP3 };
+
+void WriteJpeg(std::FILE* file, JpegKind kind, std::int32_t width, std::int32_t height,
+               std::uint64_t seed) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);  // prints and exits on error
@@ -242,12 +267,18 @@ void WriteProgressive444Jpeg(std::FILE* file, std::int32_t width, std::int32_t h
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, kJpegQuality, TRUE);
-  for (int c = 0; c < 3; ++c) {
-    info.comp_info[c].h_samp_factor = 1;
-    info.comp_info[c].v_samp_factor = 1;
+  if (kind == JpegKind::Progressive444) {
+    for (int c = 0; c < 3; ++c) {
+      info.comp_info[c].h_samp_factor = 1;
+      info.comp_info[c].v_samp_factor = 1;
+    }
+    jpeg_simple_progression(&info);
   }
-  jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
+  if (kind == JpegKind::DisplayP3) {
+    const std::vector<std::uint8_t> profile = DisplayP3Profile();
+    jpeg_write_icc_profile(&info, profile.data(), static_cast<unsigned int>(profile.size()));
+  }
 
   std::vector<JSAMPLE> bytes(3 * std::size_t(width));
   PhotoRows photo(width, height, seed, kSensorGrainTenths);
@@ -268,7 +299,8 @@ int main(int argc, char** argv) {
   if (argc < 5 || argc > 8) {
     std::fprintf(stderr,
                  "usage: tavistry-bench-picture KIND WIDTH HEIGHT OUTPUT [SEED [LEVEL [GRAIN]]]\n"
-                 "  KIND: png-rgb8 png-gray8 png-rgb16 png-black jpeg-progressive-444\n");
+                 "  KIND: png-rgb8 png-gray8 png-rgb16 png-black jpeg-progressive-444\n"
+                 "        jpeg-display-p3\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -295,7 +327,9 @@ int main(int argc, char** argv) {
   } else if (kind == "png-black") {
     WritePng(file, PngKind::Black, width, height, seed, level, grain);
   } else if (kind == "jpeg-progressive-444") {
-    WriteProgressive444Jpeg(file, width, height, seed);
+    WriteJpeg(file, JpegKind::Progressive444, width, height, seed);
+  } else if (kind == "jpeg-display-p3") {
+    WriteJpeg(file, JpegKind::DisplayP3, width, height, seed);
   } else {
     Fail("unknown KIND " + kind);
   }

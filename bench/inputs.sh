@@ -23,6 +23,8 @@ declare -A bench_input_recipes=(
   [photo16.png]="MakePicture.cpp png-rgb16 4000 2500 OUT 8"
   # A phone's 12-megapixel photograph (run-orientation.sh tags it to be turned).
   [phone.jpg]="make-photo.py OUT 12 4032 3024 92"
+  # A camera-sized photograph tagged Display P3, as phones and cameras write it.
+  [display-p3.jpg]="MakePicture.cpp jpeg-display-p3 6000 4000 OUT 13"
   # Pictures far larger than a camera's.
   # A 20000 x 20000 photograph of fine grain (0.2 levels), some 130 MB; the
   # same with a camera's grain (10 levels), which leaves zlib little to

@@ -1,6 +1,7 @@
 // Fuzz target for the BMP reader: any bytes as a BMP file, decoded, every decoded
 // byte read, and turned into the 24-bit working form as the slot loader and the
-// sheet do. Failures must be ImagingError or std::bad_alloc.
+// sheet do; pictures larger than PictureLimit.h allows are skipped before
+// decoding. Failures must be ImagingError or std::bad_alloc.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -9,31 +10,24 @@
 
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
+#include "PictureLimit.h"
 #include "imaging/ImagingError.h"
 #include "imaging/bmp/BmpFormat.h"
 #include "imaging/io/MemorySource.h"
 
-namespace {
-
-// Reading and converting huge (but legitimately small-on-disk) pictures reaches
-// no new code.
-constexpr std::int64_t kMaxConvertedPixels = std::int64_t{1} << 20;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
+    const auto picture = tavistry::OpenBmpPicture(
+        std::make_unique<tavistry::MemorySource>(std::span<const std::uint8_t>(data, size)));
+    if (tavistry::fuzz::TooLargeToDecode(picture->storedSize()))
+      return 0;
     tavistry::Bitmap bitmap;
     tavistry::DecodeReport warnings;
-    tavistry::OpenBmpPicture(
-        std::make_unique<tavistry::MemorySource>(std::span<const std::uint8_t>(data, size)))
-        ->copyTo(bitmap, warnings);
+    picture->copyTo(bitmap, warnings);
     if (size > 0 && (bitmap.width() <= 0 || bitmap.height() <= 0))
       std::abort();
-    if (std::int64_t{bitmap.width()} * bitmap.height() <= kMaxConvertedPixels) {
-      tavistry::fuzz::ReadEveryPixelByte(bitmap);
-      bitmap.convertTo24Bits();
-    }
+    tavistry::fuzz::ReadEveryPixelByte(bitmap);
+    bitmap.convertTo24Bits();
   } catch (const tavistry::ImagingError&) {
   } catch (const std::bad_alloc&) {
   }

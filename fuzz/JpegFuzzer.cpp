@@ -1,6 +1,7 @@
 // Fuzz target for the JPEG picture: any bytes as a loaded JPEG file, its size
 // asked and its pixels decoded at every scale, as the slot loader and the sheet
-// do, and every decoded byte read. Failures must be ImagingError or
+// do (pictures larger than PictureLimit.h allows skipped), and every decoded
+// byte read. Failures must be ImagingError or
 // std::bad_alloc; decoded sizes must match the sizes reported before decoding.
 #include <cstdint>
 #include <cstdlib>
@@ -10,16 +11,12 @@
 
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
+#include "PictureLimit.h"
 #include "imaging/ImagingError.h"
 #include "imaging/io/MemorySource.h"
 #include "imaging/jpeg/JpegFormat.h"
 
 namespace {
-
-// Larger decodes are correct but slow the search without reaching new code:
-// a few header bytes can announce 65500 x 65500 pixels that libjpeg then
-// fills in for the missing data.
-constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 20;
 
 constexpr tavistry::JpegScale kScales[] = {tavistry::JpegScale::Eighth,
                                            tavistry::JpegScale::Quarter, tavistry::JpegScale::Half,
@@ -30,8 +27,6 @@ void DecodeEveryScale(tavistry::EncodedPicture& picture) {
     picture.setScale(scale);
     try {
       const tavistry::PictureSize size = picture.storedSize();
-      if (std::int64_t{size.width} * size.height > kMaxDecodedPixels)
-        continue;
       tavistry::DecodeReport warnings;
       tavistry::Bitmap pixels;
       picture.copyTo(pixels, warnings);
@@ -50,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const auto picture = tavistry::OpenJpegPicture(
         std::make_unique<tavistry::MemorySource>(std::span<const std::uint8_t>(data, size)));
-    DecodeEveryScale(*picture);
+    // The full size, from the header: what libjpeg works through at any scale.
+    if (!tavistry::fuzz::TooLargeToDecode(picture->storedSize()))
+      DecodeEveryScale(*picture);
   } catch (const tavistry::ImagingError&) {
   }
   return 0;

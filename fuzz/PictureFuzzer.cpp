@@ -4,11 +4,13 @@
 // the file is read in and a small size, the rest is the file). The picture
 // goes the slot's way (size, JPEG scale for the thumbnail box, copy), and is
 // then decoded again twice: as the slot's thumbnail (DecodeToSize into the
-// box) and straight into the small size (StretchPicture). Each must agree to
-// the bit with the copy, stretched where the thumbnail does not fit or to the
-// small size, or fail alike; the copy must have the size the picture reported
-// before decoding, and a file read in small pieces must give what one read
-// gives, warnings included. Other failures must be ImagingError or
+// box, its colours converted as its file describes them) and straight into
+// the small size (StretchPicture). Each must agree to the bit with the copy,
+// stretched where the thumbnail does not fit or to the small size (and for
+// the thumbnail converted by the picture's colour plan), or fail alike; the
+// copy must have the size the picture reported before decoding, and a file read in small pieces
+// must give what one read gives, warnings included. Pictures larger than PictureLimit.h allows are
+// skipped before decoding. Other failures must be ImagingError or
 // std::bad_alloc.
 #include <stdlib.h>
 #include <unistd.h>
@@ -27,7 +29,9 @@
 #include "EveryPixelByte.h"
 #include "FuzzTarget.h"
 #include "PictureInput.h"
+#include "PictureLimit.h"
 #include "imaging/ImagingError.h"
+#include "imaging/colour/ColourPlan.h"
 #include "imaging/decode/Picture.h"
 #include "imaging/pipeline/ChooseJpegScale.h"
 #include "imaging/pipeline/DecodeToSize.h"
@@ -41,10 +45,6 @@ using tavistry::Bitmap;
 using tavistry::Picture;
 
 constexpr std::int32_t kThumbnailBox = 117;  // the side of a slot's thumbnail box
-
-// Larger pictures are correct but slow the search without reaching new code:
-// a few header bytes can announce a picture of thousands of pixels a side.
-constexpr std::int64_t kMaxDecodedPixels = std::int64_t{1} << 20;
 
 // The folder the input is written to for loading, one per fuzzing process,
 // removed when the process ends.
@@ -132,9 +132,10 @@ Outcome Decoded(const PictureSource& source, Decode&& decode) {
 }
 
 // The picture decoded straight into width x height must be the copy, stretched
-// there when stretch is set, or fail with the copy's failure.
+// there when stretch is set and converted as colours plans, or fail with the
+// copy's failure.
 void CheckAgainstCopy(const Outcome& decoded, const Outcome& copy, bool stretch, std::int32_t width,
-                      std::int32_t height) {
+                      std::int32_t height, const tavistry::ColourPlan& colours) {
   if (const auto* failure = std::get_if<std::string>(&copy)) {
     const auto* decodedFailure = std::get_if<std::string>(&decoded);
     if (decodedFailure == nullptr || *decodedFailure != *failure)
@@ -148,6 +149,7 @@ void CheckAgainstCopy(const Outcome& decoded, const Outcome& copy, bool stretch,
   Bitmap expected = std::get<Bitmap>(copy);
   if (stretch)
     tavistry::StretchBitmap(&expected, width, height);
+  tavistry::ApplyColourPlan(colours, expected);
   if (!SameBitmaps(result, expected))
     Disagree("the decoded picture differs from the copy", width, height);
 }
@@ -185,10 +187,11 @@ void LoadAsSlot(const PictureSource& source, tavistry::fuzz::SmallSize small) {
   Load(picture, source);
   if (picture.width() < 0 || picture.height() < 0)
     std::abort();
+  // The full size: what a decoder works through at any scale.
+  if (tavistry::fuzz::TooLargeToDecode(picture.width(), picture.height()))
+    return;
   tavistry::ChooseJpegScale(picture, kThumbnailBox, kThumbnailBox);
   const std::int32_t width = picture.width(), height = picture.height();
-  if (std::int64_t{width} * height > kMaxDecodedPixels)
-    return;
   const Outcome copy = OutcomeOf([&] {
     Bitmap bitmap;
     picture.copyTo(bitmap);
@@ -199,16 +202,17 @@ void LoadAsSlot(const PictureSource& source, tavistry::fuzz::SmallSize small) {
   });
   CheckAgainstOneRead(source, picture.decodeScale(), copy, picture.warnings());
   // The slot's thumbnail: stretched when it does not fit the box, as decoded
-  // when it does.
+  // when it does, converted as the picture's plan says.
   std::int32_t fittedWidth = kThumbnailBox, fittedHeight = kThumbnailBox;
   const bool scaled = tavistry::FitInBox(fittedWidth, fittedHeight, width, height);
-  CheckAgainstCopy(Decoded(source,
-                           [](Picture& slotPicture) {
-                             return tavistry::DecodeToSize(slotPicture, kThumbnailBox,
-                                                           kThumbnailBox,
-                                                           tavistry::SizeRule::FitIntoBox);
-                           }),
-                   copy, scaled, fittedWidth, fittedHeight);
+  tavistry::ColourPlan colours = tavistry::ColoursAreSrgb{};
+  const Outcome thumbnail = Decoded(source, [&colours](Picture& slotPicture) {
+    Bitmap fitted = tavistry::DecodeToSize(slotPicture, kThumbnailBox, kThumbnailBox,
+                                           tavistry::SizeRule::FitIntoBox);
+    colours = slotPicture.colourPlan();
+    return fitted;
+  });
+  CheckAgainstCopy(thumbnail, copy, scaled, fittedWidth, fittedHeight, colours);
   // Any other size, at the same scale: shrunk, kept or enlarged.
   const tavistry::JpegScale scale = picture.decodeScale();
   CheckAgainstCopy(Decoded(source,
@@ -217,7 +221,7 @@ void LoadAsSlot(const PictureSource& source, tavistry::fuzz::SmallSize small) {
                              return tavistry::StretchPicture(stretchedPicture, small.width,
                                                              small.height);
                            }),
-                   copy, true, small.width, small.height);
+                   copy, true, small.width, small.height, tavistry::ColoursAreSrgb{});
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Writes the fuzzing seed corpus: for every fuzz target, the small files that
-// the tests' fixture code makes, into OUTPUT/TARGET/. The picture target's
-// seeds are every other seed behind the bytes that pick its extension and a
-// small size (PictureInput.h).
+// the tests' fixture code makes, into OUTPUT/TARGET/ (JPEG and PNG files
+// carrying colour profiles among them). The picture target's seeds are every
+// other seed behind the bytes that pick its extension and a small size
+// (PictureInput.h).
 // Usage: tavistry_fuzz_seeds OUTPUT
 #include <cstdint>
 #include <exception>
@@ -28,14 +29,32 @@ namespace {
 
 using tavistry::test::NamedFile;
 
+// The files of a format: its own seeds and those carrying a colour profile.
+std::vector<NamedFile> JpegFiles() {
+  std::vector<NamedFile> files = tavistry::test::JpegSeedFiles();
+  for (NamedFile& file : tavistry::test::ColourTaggedSeedFiles()) {
+    if (file.name.ends_with(".jpg"))
+      files.push_back(std::move(file));
+  }
+  return files;
+}
+
+std::vector<NamedFile> PngFiles() {
+  std::vector<NamedFile> files = tavistry::test::PngSeedFiles();
+  for (NamedFile& file : tavistry::test::ColourTaggedSeedFiles()) {
+    if (file.name.ends_with(".png"))
+      files.push_back(std::move(file));
+  }
+  return files;
+}
+
 // Each file behind the bytes that make the picture target load it under its
 // own name's extension and stretch it to one of the seeds' small sizes; the
 // JPEG, PNG and BMP files once more loaded from memory, and once more read in
 // small pieces.
 std::vector<NamedFile> PictureSeedFiles() {
   std::vector<NamedFile> seeds;
-  for (auto* files : {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles,
-                      tavistry::test::BmpSeedFiles}) {
+  for (auto* files : {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::uint8_t size =
           tavistry::fuzz::kSeedSizeBytes[seeds.size() % tavistry::fuzz::kSeedSizeBytes.size()];
@@ -45,9 +64,8 @@ std::vector<NamedFile> PictureSeedFiles() {
       seeds.push_back(std::move(file));
     }
   }
-  for (auto* files :
-       {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles, tavistry::test::BmpSeedFiles,
-        tavistry::test::IconSeedFiles, tavistry::test::MetafileSeedFiles}) {
+  for (auto* files : {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles,
+                      tavistry::test::IconSeedFiles, tavistry::test::MetafileSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::string extension = std::filesystem::path(file.name).extension().string();
       const std::optional<std::uint8_t> first =
@@ -61,8 +79,7 @@ std::vector<NamedFile> PictureSeedFiles() {
     }
   }
   // The JPEG, PNG and BMP files once more read in pieces of 8 bytes.
-  for (auto* files : {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles,
-                      tavistry::test::BmpSeedFiles}) {
+  for (auto* files : {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::string extension = std::filesystem::path(file.name).extension().string();
       const std::uint8_t size =
@@ -83,9 +100,12 @@ struct SeedSet {
 };
 
 const SeedSet kSeedSets[] = {
-    {"jpeg", tavistry::test::JpegSeedFiles}, {"png", tavistry::test::PngSeedFiles},
-    {"bmp", tavistry::test::BmpSeedFiles},   {"picture", PictureSeedFiles},
-    {"exif", tavistry::test::ExifSeedFiles}, {"icc", tavistry::test::ColourProfileSeedFiles},
+    {"jpeg", JpegFiles},
+    {"png", PngFiles},
+    {"bmp", tavistry::test::BmpSeedFiles},
+    {"picture", PictureSeedFiles},
+    {"exif", tavistry::test::ExifSeedFiles},
+    {"icc", tavistry::test::ColourProfileSeedFiles},
 };
 
 }  // namespace

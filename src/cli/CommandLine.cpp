@@ -32,6 +32,7 @@ enum class OptionId {
   Force,
   NoRotate,
   Threads,
+  NoColourConvert,
   Help,
   Version
 };
@@ -63,6 +64,7 @@ constexpr OptionDefinition kOptions[] = {
     {OptionId::Force,     '\0', "force",      false},
     {OptionId::NoRotate,  '\0', "no-rotate",  false},
     {OptionId::Threads,   '\0', "threads",    true},
+    {OptionId::NoColourConvert, '\0', "no-color-convert", false},
     {OptionId::Help,      'h',  "help",       false},
     {OptionId::Version,   '\0', "version",    false},
 };
@@ -324,6 +326,9 @@ void Apply(OptionId id, const std::string& value, SheetOptions& options, Pending
       break;
     case OptionId::NoRotate:
       options.noRotate = true;
+      break;
+    case OptionId::NoColourConvert:
+      options.noColourConvert = true;
       break;
     case OptionId::Help:
     case OptionId::Version:

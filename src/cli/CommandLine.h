@@ -40,6 +40,7 @@ struct SheetOptions {
   bool force = false;                 // allow an output that is one of the pictures, or a terminal
   bool noRotate = false;              // pictures as stored, their EXIF orientation unused
   int threads = 0;                    // pictures decoded at once; 0: one per core
+  bool noColourConvert = false;       // pictures in their stored colours, no conversion to sRGB
   std::vector<std::string> pictures;  // in stacking order, at least one once the lists
                                       // are read; at most one kStandardInputName
   std::vector<std::string> pictureLists;  // --files-from, in order; kStandardInputName for

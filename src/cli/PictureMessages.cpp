@@ -173,4 +173,27 @@ std::string WarningText(const DecodeWarning& warning) {
   return "empty file, nothing to draw";
 }
 
+std::string WarningText(const ColourWarning& warning) {
+  const std::string detail = InParentheses(warning.detail);
+  std::string what;
+  switch (warning.kind) {
+    case ColourWarningKind::DamagedProfile:
+      what = "damaged colour profile ignored" + detail;
+      break;
+    case ColourWarningKind::MismatchedProfile:
+      what = "colour profile made for other colours than the picture's ignored" + detail;
+      break;
+    case ColourWarningKind::UnusableProfile:
+      what = "colour profile that gives no conversion to sRGB ignored" + detail;
+      break;
+    case ColourWarningKind::HighDynamicRange:
+      what = "high dynamic range picture (PQ or HLG), not converted" + detail;
+      break;
+    case ColourWarningKind::UnknownColourDescription:
+      what = "colour description not understood" + detail;
+      break;
+  }
+  return what + "; colours drawn as stored";
+}
+
 }  // namespace tavistry

@@ -1,12 +1,14 @@
-// The English reasons tavistry-sheet gives for a picture that fails and for
-// the damage a decode went past, worded from the core's failure kinds and
-// details (the window words the same failures in its own texts).
+// The English reasons tavistry-sheet gives for a picture that fails, for the
+// damage a decode went past and for a colour description set aside, worded
+// from the core's failure and warning kinds and details (the window words the
+// same failures in its own texts).
 #pragma once
 
 #include <exception>
 #include <string>
 
 #include "imaging/ImagingError.h"
+#include "imaging/colour/ColourWarning.h"
 #include "imaging/format/DecodeReport.h"
 
 namespace tavistry {
@@ -25,5 +27,10 @@ std::string FailureReason(const std::exception& error);
 // The text after "warning: " for damage a decode went past, such as "JPEG data
 // ends early; the picture is incomplete".
 std::string WarningText(const DecodeWarning& warning);
+
+// The text after "warning: " for a colour description set aside, such as
+// "damaged colour profile ignored (truncated: 300 of 3144 bytes); colours
+// drawn as stored".
+std::string WarningText(const ColourWarning& warning);
 
 }  // namespace tavistry

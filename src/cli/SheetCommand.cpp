@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/OutputCheck.h"
@@ -99,18 +100,22 @@ SlotRecord RecordPicture(const std::string& path, OrientationUse orientation) {
   return RecordSlot(path, orientation);
 }
 
-// Records every picture, upright unless options.noRotate. Returns nothing
-// after reporting every picture that cannot be used.
+// Records every picture, upright unless options.noRotate, to be drawn in sRGB
+// unless options.noColourConvert. Returns nothing after reporting every
+// picture that cannot be used.
 std::optional<std::vector<SlotRecord>> RecordPictures(const SheetOptions& options,
                                                       Messages& messages) {
   const OrientationUse orientation =
       options.noRotate ? OrientationUse::AsStored : OrientationUse::Upright;
+  const ColourUse colours = options.noColourConvert ? ColourUse::AsStored : ColourUse::ToSrgb;
   std::vector<SlotRecord> records;
   bool allLoaded = true;
   std::size_t done = 0;
   for (const std::string& path : options.pictures) {
     try {
-      records.push_back(RecordPicture(path, orientation));
+      SlotRecord record = RecordPicture(path, orientation);
+      record.colours = colours;
+      records.push_back(std::move(record));
     } catch (const std::exception& error) {
       messages.sayAbout(path, FailureReason(error));
       allLoaded = false;
@@ -130,8 +135,9 @@ void ReportDrawing(const ComposedSheet& composed, Messages& messages) {
     lines.emplace_back(failure.slotIndex,
                        ShownName(failure.path) + ": " + FailureReason(failure.fault));
   for (const SlotWarning& warning : composed.warnings) {
-    lines.emplace_back(warning.slotIndex,
-                       ShownName(warning.path) + ": warning: " + WarningText(warning.warning));
+    const std::string text =
+        std::visit([](const auto& kind) { return WarningText(kind); }, warning.warning);
+    lines.emplace_back(warning.slotIndex, ShownName(warning.path) + ": warning: " + text);
   }
   std::stable_sort(lines.begin(), lines.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

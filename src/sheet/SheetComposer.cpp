@@ -76,8 +76,9 @@ Bitmap DecodePlacement(const SheetPlacement& placement, DecodeReport& warnings,
     picture.loadFromFile(placement.path, placement.orientation);
   }
   RequireAsRecorded(picture, placement);
-  Bitmap stretched = DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight,
-                                  SizeRule::Exact, *std::pmr::new_delete_resource(), stop);
+  Bitmap stretched =
+      DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight, SizeRule::Exact,
+                   placement.colours, *std::pmr::new_delete_resource(), stop);
   warnings = picture.warnings();
   return stretched;
 }
@@ -174,6 +175,10 @@ class SheetPainter {
     }
     for (const DecodeWarning& warning : prepared.warnings.warnings())
       result_.warnings.push_back({placement.slotIndex, placement.path, warning});
+    if (prepared.warnings.colourWarning()) {
+      result_.warnings.push_back(
+          {placement.slotIndex, placement.path, *prepared.warnings.colourWarning()});
+    }
     // The planned height, which is what the stretched picture has; a file whose
     // picture has a zero side and so stays unscaled cannot push the following
     // pictures off the sheet.

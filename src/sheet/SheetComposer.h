@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "imaging/ImagingError.h"
@@ -31,18 +32,20 @@ struct SlotFailure {
   ImagingFault fault;
 };
 
-// Damage that the decode of a drawn picture went past. The window ignores
+// Damage that the decode of a drawn picture went past, or its colour
+// description set aside (its colours drawn as stored). The window ignores
 // these too; the command line warns about them.
 struct SlotWarning {
   std::size_t slotIndex = 0;
   std::string path;
-  DecodeWarning warning;
+  std::variant<DecodeWarning, ColourWarning> warning;
 };
 
 struct ComposedSheet {
   Bitmap sheet;                       // 24 bits per pixel, layout.width x layout.height
   std::vector<SlotFailure> failures;  // in slot order
-  std::vector<SlotWarning> warnings;  // in slot order, of the pictures drawn
+  std::vector<SlotWarning> warnings;  // in slot order, of the pictures drawn; a picture's
+                                      // colour warning after its decode warnings
 };
 
 // Told how many of the planned pictures are drawn (or failed) so far, after

@@ -40,7 +40,7 @@ SheetLayout PlanSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,
     FitInBox(width, height, slot.sourceWidth, slot.sourceHeight);
     layout.placements.push_back({index, slot.path, width, height, slot.sourceWidth,
                                  slot.sourceHeight, slot.heldBytes, slot.orientation,
-                                 slot.recordedFileBytes});
+                                 slot.recordedFileBytes, slot.colours});
     layout.width = std::max(layout.width, width);
     sumOfHeights += height;
   }

@@ -26,6 +26,7 @@ struct SheetPlacement {
   std::shared_ptr<const FileBytes> heldBytes = nullptr;           // as recorded in the slot
   OrientationUse orientation = OrientationUse::Upright;           // as the slot's size was read
   std::optional<std::uint64_t> recordedFileBytes = std::nullopt;  // as recorded in the slot
+  ColourUse colours = ColourUse::ToSrgb;                          // as recorded in the slot
 };
 
 struct SheetLayout {

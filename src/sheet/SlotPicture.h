@@ -10,6 +10,7 @@
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/decode/Picture.h"
 #include "imaging/io/FileContents.h"
+#include "imaging/pipeline/DecodeToSize.h"
 
 namespace tavistry {
 
@@ -29,6 +30,8 @@ struct SlotRecord {
   // draw (FileChanged). Nothing for the window's slots (LoadSlot), whose
   // files are drawn at the planned size whatever they hold by then.
   std::optional<std::uint64_t> recordedFileBytes = std::nullopt;
+  // Whether the picture is drawn converted to sRGB or in its stored colours.
+  ColourUse colours = ColourUse::ToSrgb;
 };
 
 struct LoadedSlot {
@@ -38,8 +41,8 @@ struct LoadedSlot {
 
 // Loads the picture at path, upright: records its full-size width and height,
 // chooses the JPEG decode scale for the box and decodes it, stretched to the
-// fitted size only when it does not fit the box. Throws whatever loading or
-// decoding throws.
+// fitted size only when it does not fit the box, its colours converted to
+// sRGB. Throws whatever loading or decoding throws.
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight);
 
 // Loads the picture at path only to record its full-size width and height, the

@@ -20,7 +20,8 @@ TEST(CommandLine, DefaultsAndValues) {
   EXPECT_EQ(defaults.output, "out.jpg");
   EXPECT_EQ(defaults.format, OutputFormat::Jpeg);
   EXPECT_EQ(defaults.maxBytes, std::nullopt);
-  EXPECT_FALSE(defaults.quiet || defaults.noClobber || defaults.force || defaults.noRotate);
+  EXPECT_FALSE(defaults.quiet || defaults.noClobber || defaults.force || defaults.noRotate ||
+               defaults.noColourConvert);
   EXPECT_EQ(defaults.threads, 0);  // one per core
   EXPECT_EQ(defaults.pictures, std::vector<std::string>{"a.jpg"});
 
@@ -35,7 +36,7 @@ TEST(CommandLine, DefaultsAndValues) {
 
   const SheetOptions longForms =
       Parse({"--quality", "90", "--margin=0", "--box", "600", "--output=o.PNG", "--quiet", "-n",
-             "--force", "--no-rotate", "--threads", "3", "-", "a.jpg"})
+             "--force", "--no-rotate", "--threads", "3", "--no-color-convert", "-", "a.jpg"})
           .options;
   EXPECT_EQ(longForms.quality, 90);
   EXPECT_EQ(longForms.threads, 3);
@@ -43,7 +44,8 @@ TEST(CommandLine, DefaultsAndValues) {
   EXPECT_EQ(longForms.boxSize, 600);
   EXPECT_EQ(longForms.output, "o.PNG");
   EXPECT_EQ(longForms.format, OutputFormat::Png);
-  EXPECT_TRUE(longForms.quiet && longForms.noClobber && longForms.force && longForms.noRotate);
+  EXPECT_TRUE(longForms.quiet && longForms.noClobber && longForms.force && longForms.noRotate &&
+              longForms.noColourConvert);
   // A lone "-" is a picture name, not an option.
   EXPECT_EQ(longForms.pictures, (std::vector<std::string>{"-", "a.jpg"}));
   EXPECT_TRUE(Parse({"--no-clobber", "-o", "o.jpg", "a"}).options.noClobber);

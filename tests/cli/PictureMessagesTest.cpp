@@ -62,5 +62,28 @@ TEST(PictureMessages, WarningsSayWhatWasDrawn) {
             "empty file, nothing to draw");
 }
 
+TEST(PictureMessages, ColourWarningsSayTheColoursAreAsStored) {
+  const struct {
+    ColourWarning warning;
+    const char* text;
+  } cases[] = {
+      {{ColourWarningKind::DamagedProfile, "truncated: 300 of 3144 bytes"},
+       "damaged colour profile ignored (truncated: 300 of 3144 bytes); colours drawn as stored"},
+      {{ColourWarningKind::MismatchedProfile, "colour space CMYK"},
+       "colour profile made for other colours than the picture's ignored (colour space CMYK); "
+       "colours drawn as stored"},
+      {{ColourWarningKind::UnusableProfile, "profile class link"},
+       "colour profile that gives no conversion to sRGB ignored (profile class link); colours "
+       "drawn as stored"},
+      {{ColourWarningKind::HighDynamicRange, "primaries 9, transfer 16"},
+       "high dynamic range picture (PQ or HLG), not converted (primaries 9, transfer 16); colours "
+       "drawn as stored"},
+      {{ColourWarningKind::UnknownColourDescription, ""},
+       "colour description not understood; colours drawn as stored"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WarningText(c.warning), c.text);
+}
+
 }  // namespace
 }  // namespace tavistry

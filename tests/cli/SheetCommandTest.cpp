@@ -18,6 +18,7 @@
 #include "imaging/png/PngWriter.h"
 #include "sheet/SheetComposer.h"
 #include "support/BmpFixtures.h"
+#include "support/ColourProfileFixtures.h"
 #include "support/IconFixtures.h"
 #include "support/OrientationFixtures.h"
 #include "support/PngFixtures.h"
@@ -607,6 +608,32 @@ TEST_F(SheetCommandTest, TaggedPicturesAreUprightUnlessNoRotate) {
   }
 }
 
+// A phone's photograph in Display P3: drawn converted to sRGB, or with
+// --no-color-convert in its stored colours, as the core draws each.
+TEST_F(SheetCommandTest, TaggedColoursAreConvertedUnlessNoColorConvert) {
+  const std::string path = folder_.file("phone.jpg");
+  WriteBytes(path, test::WithJpegIccProfile(EncodeJpeg(PatternBitmap(300, 120, 4), 90),
+                                            test::DisplayP3Profile()));
+  const std::string output = folder_.file("sheet.png");
+  std::vector<std::vector<std::uint8_t>> sheets;
+  for (const bool noConvert : {false, true}) {
+    SCOPED_TRACE(noConvert ? "--no-color-convert" : "converted");
+    std::vector<SlotRecord> slots{RecordSlot(path)};
+    slots[0].colours = noConvert ? ColourUse::AsStored : ColourUse::ToSrgb;
+    const Bitmap sheet = ComposeSheet(slots, 200, 10)->sheet;
+
+    std::vector<std::string> arguments{"-b", "200", "-o", output, path};
+    if (noConvert)
+      arguments.insert(arguments.begin(), "--no-color-convert");
+    const CommandResult run = Command(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardError.find("warning"), std::string::npos) << run.standardError;
+    sheets.push_back(ReadBytes(output));
+    EXPECT_EQ(sheets.back(), EncodePng(sheet));
+  }
+  EXPECT_NE(sheets[0], sheets[1]);
+}
+
 // The quality reported on the summary line, or -1.
 int ReportedQuality(const std::string& summary) {
   const std::string marker = ", quality ";
@@ -843,6 +870,12 @@ TEST_F(SheetCommandTest, DamagedPicturesWarnAndStrictRefusesThem) {
   WriteBytes(folder_.file("no-end.png"), {png.begin(), png.end() - 12});  // IEND is 12 bytes
   WriteBytes(folder_.file("cut.bmp"), FirstHalf(BmpFileOf(PatternBitmap(30, 20, 7))));
   WriteBytes(folder_.file("empty.bmp"), {});
+  const std::vector<std::uint8_t> jpeg = EncodeJpeg(PatternBitmap(40, 30, 8), 90);
+  test::ProfileBytes truncated = test::DisplayP3Profile();
+  const std::size_t declared = truncated.size();
+  truncated.resize(300);
+  WriteBytes(folder_.file("short-profile.jpg"), test::WithJpegIccProfile(jpeg, truncated));
+  WriteBytes(folder_.file("cmyk-profile.jpg"), test::WithJpegIccProfile(jpeg, test::CmykProfile()));
   const std::string output = folder_.file("out.jpg");
 
   const struct {
@@ -854,6 +887,11 @@ TEST_F(SheetCommandTest, DamagedPicturesWarnAndStrictRefusesThem) {
       {"no-end.png", "PNG file ends early, after its last row (no IEND chunk)\n"},
       {"cut.bmp", "BMP data ends early; the picture is incomplete\n"},
       {"empty.bmp", "empty file, nothing to draw\n"},
+      {"short-profile.jpg", "damaged colour profile ignored (truncated: 300 of " +
+                                std::to_string(declared) + " bytes); colours drawn as stored\n"},
+      {"cmyk-profile.jpg",
+       "colour profile made for other colours than the picture's ignored (colour space CMYK); "
+       "colours drawn as stored\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);

@@ -31,7 +31,7 @@ expect() {
 
 expect '--files-from --force --format' --f
 expect '--files-from' --fi
-expect '--no-clobber --no-rotate --null' --n
+expect '--no-clobber --no-color-convert --no-rotate --null' --n
 expect 'jpeg png' --format ''
 expect 'png' -o x.jpg --format p
 expect '' -q ''

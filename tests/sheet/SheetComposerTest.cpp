@@ -1,13 +1,16 @@
 // Drawing the sheet from real picture files: positions, centring, white
-// margins, failed and empty slots, the transparency key.
+// margins, failed and empty slots, the transparency key, alpha over white,
+// colour profiles.
 #include "sheet/SheetComposer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "imaging/colour/ColourPlan.h"
 #include "imaging/jpeg/JpegWriter.h"
 #include "support/BmpFixtures.h"
+#include "support/ColourProfileFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBitmaps.h"
@@ -167,6 +170,50 @@ TEST_F(SheetComposerTest, KeyColourStaysWhite) {
       EXPECT_EQ(PixelAt(sheet, x, y), source == kGreen ? kWhite : source) << x << ", " << y;
     }
   }
+}
+
+// A cut-out on a transparent ground (stored black there) shows the sheet's
+// white, and its half-transparent edge the blend.
+TEST_F(SheetComposerTest, TransparentGroundShowsWhite) {
+  test::PngRecipe recipe = test::MakePngRecipe(3, 1, 6, 8);
+  recipe.samples = {0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0, 128};
+  const std::string path = folder_.file("cut-out.png");
+  WriteBytes(path, test::WritePng(recipe));
+  const Bitmap sheet = ComposeSheet(std::vector<SlotRecord>{{path, 3, 1}}, 480, 20)->sheet;
+  EXPECT_EQ(PixelAt(sheet, 0, 0), kWhite);
+  EXPECT_EQ(PixelAt(sheet, 1, 0), kRed);
+  EXPECT_EQ(PixelAt(sheet, 2, 0), (Rgb{255, 127, 127}));
+}
+
+// A picture tagged Display P3 is drawn in sRGB unless its slot keeps the
+// stored colours; one whose profile is damaged is drawn as stored with a
+// warning.
+TEST_F(SheetComposerTest, TaggedColoursAreConvertedAndDamagedProfilesWarned) {
+  const Rgb stored{100, 150, 200};
+  const std::vector<std::uint8_t> png = PngFileOf(SolidBitmap(4, 2, stored));
+  const test::ProfileBytes p3 = test::DisplayP3Profile();
+  test::ProfileBytes damaged = p3;
+  damaged.resize(200);
+  WriteBytes(folder_.file("p3.png"), test::WithPngIccProfile(png, p3));
+  WriteBytes(folder_.file("damaged.png"), test::WithPngIccProfile(png, damaged));
+  std::vector<SlotRecord> slots = {{folder_.file("p3.png"), 4, 2},
+                                   {folder_.file("damaged.png"), 4, 2},
+                                   {folder_.file("p3.png"), 4, 2}};
+  slots[2].colours = ColourUse::AsStored;
+
+  const ComposedSheet composed = ComposeSheet(slots, 480, 0).value();
+  Bitmap converted = SolidBitmap(1, 1, stored);
+  ApplyColourPlan(PlanColourConversion(IccProfile{p3}, PictureColours::Rgb), converted);
+  ASSERT_NE(PixelAt(converted, 0, 0), stored);
+  ExpectArea(composed.sheet, 0, 0, 4, 2, PixelAt(converted, 0, 0));
+  ExpectArea(composed.sheet, 0, 2, 4, 6, stored);
+  ASSERT_EQ(composed.warnings.size(), 1u);
+  EXPECT_EQ(composed.warnings[0].slotIndex, 1u);
+  const auto* warning = std::get_if<ColourWarning>(&composed.warnings[0].warning);
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(warning->kind, ColourWarningKind::DamagedProfile);
+
+  EXPECT_EQ(PixelAt(LoadSlot(slots[0].path, 117, 117).thumbnail, 0, 0), PixelAt(converted, 0, 0));
 }
 
 TEST_F(SheetComposerTest, JpegIsDecodedReducedAndDrawnAtItsFittedSize) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "sheet/SheetComposer.h"
@@ -116,10 +117,14 @@ Drawn Describe(const ComposedSheet& composed) {
   }
   for (const SlotWarning& warning : composed.warnings) {
     std::ostringstream text;
-    text << "warning " << warning.slotIndex << " " << warning.path << ": "
-         << static_cast<int>(warning.warning.kind) << "/"
-         << static_cast<int>(warning.warning.format) << " x" << warning.warning.count << " "
-         << warning.warning.detail;
+    text << "warning " << warning.slotIndex << " " << warning.path << ": ";
+    if (const auto* decode = std::get_if<DecodeWarning>(&warning.warning)) {
+      text << static_cast<int>(decode->kind) << "/" << static_cast<int>(decode->format) << " x"
+           << decode->count << " " << decode->detail;
+    } else {
+      const ColourWarning& colour = std::get<ColourWarning>(warning.warning);
+      text << "colour " << static_cast<int>(colour.kind) << " " << colour.detail;
+    }
     drawn.reports.push_back(text.str());
   }
   return drawn;

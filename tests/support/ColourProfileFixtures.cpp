@@ -3,6 +3,7 @@
 #include "support/ColourProfileFixtures.h"
 
 #include <lcms2.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "imaging/colour/LcmsHandles.h"
+#include "support/JpegFixtures.h"
+#include "support/PngFixtures.h"
 
 namespace tavistry::test {
 namespace {
@@ -178,6 +181,58 @@ ProfileBytes RgbDeviceLinkProfile() {
   return Save(profile);
 }
 
+std::vector<std::vector<std::uint8_t>> JpegIccSegments(const ProfileBytes& profile,
+                                                       std::size_t pieceBytes) {
+  const std::size_t count = (profile.size() + pieceBytes - 1) / pieceBytes;
+  if (count > 255)
+    throw std::invalid_argument("profile in more than 255 pieces");
+  std::vector<std::vector<std::uint8_t>> payloads;
+  for (std::size_t i = 0; i < count; ++i) {
+    static constexpr char kTag[] = "ICC_PROFILE";  // with its zero byte
+    std::vector<std::uint8_t> payload(std::begin(kTag), std::end(kTag));
+    payload.push_back(static_cast<std::uint8_t>(i + 1));
+    payload.push_back(static_cast<std::uint8_t>(count));
+    const auto from = profile.begin() + static_cast<std::ptrdiff_t>(i * pieceBytes);
+    const auto to = profile.begin() +
+                    static_cast<std::ptrdiff_t>(std::min(profile.size(), (i + 1) * pieceBytes));
+    payload.insert(payload.end(), from, to);
+    payloads.push_back(std::move(payload));
+  }
+  return payloads;
+}
+
+std::vector<std::uint8_t> WithApp2Segments(const std::vector<std::uint8_t>& jpeg,
+                                           const std::vector<std::vector<std::uint8_t>>& payloads) {
+  std::vector<std::uint8_t> file = jpeg;
+  // Each goes right after the start marker, so the last inserted comes first.
+  for (auto payload = payloads.rbegin(); payload != payloads.rend(); ++payload)
+    file = WithJpegSegment(file, 0xE2, *payload);
+  return file;
+}
+
+std::vector<std::uint8_t> WithJpegIccProfile(const std::vector<std::uint8_t>& jpeg,
+                                             const ProfileBytes& profile, std::size_t pieceBytes) {
+  return WithApp2Segments(jpeg, JpegIccSegments(profile, pieceBytes));
+}
+
+std::vector<std::uint8_t> PngIccpPayload(const ProfileBytes& profile) {
+  std::vector<std::uint8_t> payload{'i', 'c', 'c', 0, 0};  // name, its end, deflate
+  uLongf deflatedBytes = compressBound(static_cast<uLong>(profile.size()));
+  std::vector<std::uint8_t> deflated(deflatedBytes);
+  if (compress(deflated.data(), &deflatedBytes, profile.data(),
+               static_cast<uLong>(profile.size())) != Z_OK) {
+    throw std::runtime_error("zlib could not deflate a profile");
+  }
+  payload.insert(payload.end(), deflated.begin(),
+                 deflated.begin() + static_cast<std::ptrdiff_t>(deflatedBytes));
+  return payload;
+}
+
+std::vector<std::uint8_t> WithPngIccProfile(const std::vector<std::uint8_t>& png,
+                                            const ProfileBytes& profile) {
+  return WithChunkBefore(png, "IDAT", "iCCP", PngIccpPayload(profile));
+}
+
 std::vector<NamedFile> ColourProfileSeedFiles() {
   return {
       {"srgb-lcms.icc", LcmsSrgbProfile()},
@@ -189,6 +244,24 @@ std::vector<NamedFile> ColourProfileSeedFiles() {
       {"gray-srgb-curve.icc", GraySrgbCurveProfile()},
       {"cmyk.icc", CmykProfile()},
       {"rgb-device-link.icc", RgbDeviceLinkProfile()},
+  };
+}
+
+std::vector<NamedFile> ColourTaggedSeedFiles() {
+  const std::vector<std::uint8_t> colour = MakeJpeg(16, 8, JpegLayout::Ycc420, 80);
+  PngRecipe rgba = MakePngRecipe(8, 4, 6, 8);
+  rgba.samples = PatternSamples(rgba);
+  PngRecipe gray = MakePngRecipe(8, 4, 0, 8);
+  gray.samples = PatternSamples(gray);
+  ProfileBytes truncated = DisplayP3Profile();
+  truncated.resize(truncated.size() / 2);
+  return {
+      {"display-p3-two-segments.jpg", WithJpegIccProfile(colour, DisplayP3Profile(), 300)},
+      {"gray-gamma-2.2.jpg",
+       WithJpegIccProfile(MakeJpeg(16, 8, JpegLayout::Gray, 80), GrayGamma22Profile())},
+      {"truncated-profile.jpg", WithJpegIccProfile(colour, truncated)},
+      {"adobe-rgb-alpha.png", WithPngIccProfile(WritePng(rgba), AdobeRgbProfile())},
+      {"gray-gamma-2.2.png", WithPngIccProfile(WritePng(gray), GrayGamma22Profile())},
   };
 }
 

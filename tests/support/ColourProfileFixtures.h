@@ -1,8 +1,9 @@
 // ICC profiles made by Little CMS for tests and fuzzing seeds: the RGB spaces
 // cameras and phones tag pictures with, sRGB written in different ways, gray,
-// and profiles that fit no RGB picture.
+// and profiles that fit no RGB picture; and JPEG and PNG files carrying them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,35 @@ ProfileBytes CmykProfile();
 // An RGB to RGB device link (straight curves): RGB, but no picture's space.
 ProfileBytes RgbDeviceLinkProfile();
 
+// The payloads of the APP2 "ICC_PROFILE" segments that carry profile in
+// pieces of at most pieceBytes (65519 fill a segment), numbered 1, 2, ... in
+// order.
+std::vector<std::vector<std::uint8_t>> JpegIccSegments(const ProfileBytes& profile,
+                                                       std::size_t pieceBytes = 65519);
+
+// jpeg with APP2 segments of payloads after its start marker, in the order
+// given.
+std::vector<std::uint8_t> WithApp2Segments(const std::vector<std::uint8_t>& jpeg,
+                                           const std::vector<std::vector<std::uint8_t>>& payloads);
+
+// jpeg carrying profile in APP2 segments of at most pieceBytes of it each.
+std::vector<std::uint8_t> WithJpegIccProfile(const std::vector<std::uint8_t>& jpeg,
+                                             const ProfileBytes& profile,
+                                             std::size_t pieceBytes = 65519);
+
+// The payload of an iCCP chunk that carries profile: a name, its zero byte,
+// the compression method and the deflated profile.
+std::vector<std::uint8_t> PngIccpPayload(const ProfileBytes& profile);
+
+// png carrying profile in an iCCP chunk before its image data.
+std::vector<std::uint8_t> WithPngIccProfile(const std::vector<std::uint8_t>& png,
+                                            const ProfileBytes& profile);
+
 // Every profile above, named, for the profile fuzz target.
 std::vector<NamedFile> ColourProfileSeedFiles();
+
+// Small JPEG and PNG files carrying profiles (whole, in several segments,
+// gray, cut short), for the decoders' and the picture's fuzz targets.
+std::vector<NamedFile> ColourTaggedSeedFiles();
 
 }  // namespace tavistry::test

@@ -120,6 +120,24 @@ std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> file, int widt
   return file;
 }
 
+std::vector<std::uint8_t> WithJpegSegment(const std::vector<std::uint8_t>& jpeg,
+                                          std::uint8_t marker,
+                                          const std::vector<std::uint8_t>& payload) {
+  const std::size_t length = payload.size() + 2;  // the length counts itself
+  if (length > 0xFFFF)
+    throw std::invalid_argument("segment payload too long");
+  // The start marker, then the segment: its marker, its length and the payload.
+  std::vector<std::uint8_t> result{jpeg[0],
+                                   jpeg[1],
+                                   0xFF,
+                                   marker,
+                                   static_cast<std::uint8_t>(length >> 8),
+                                   static_cast<std::uint8_t>(length)};
+  result.insert(result.end(), payload.begin(), payload.end());
+  result.insert(result.end(), jpeg.begin() + 2, jpeg.end());
+  return result;
+}
+
 std::vector<std::uint8_t> WithPrecision(std::vector<std::uint8_t> file, int precision) {
   file[FrameHeaderOffset(file)] = static_cast<std::uint8_t>(precision);
   return file;

@@ -41,6 +41,12 @@ std::vector<std::uint8_t> MakeFourComponentJpeg(int width, int height, const std
 // file with the frame header's width and height replaced; the rest is kept.
 std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> file, int width, int height);
 
+// jpeg with a segment of marker (0xE1 for APP1, 0xE2 for APP2 ...) and
+// payload inserted right after its start marker.
+std::vector<std::uint8_t> WithJpegSegment(const std::vector<std::uint8_t>& jpeg,
+                                          std::uint8_t marker,
+                                          const std::vector<std::uint8_t>& payload);
+
 // file with the frame header's sample precision replaced.
 std::vector<std::uint8_t> WithPrecision(std::vector<std::uint8_t> file, int precision);
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/JpegFixtures.h"
 #include "support/PngFixtures.h"
 
 namespace tavistry::test {
@@ -84,19 +85,7 @@ std::vector<std::uint8_t> CameraExif(std::uint16_t value, ByteOrder order) {
 
 std::vector<std::uint8_t> WithApp1Segment(const std::vector<std::uint8_t>& jpeg,
                                           const std::vector<std::uint8_t>& payload) {
-  const std::size_t length = payload.size() + 2;  // the length counts itself
-  if (length > 0xFFFF)
-    throw std::invalid_argument("APP1 payload too long");
-  // The start marker, then the segment: its marker, its length and the payload.
-  std::vector<std::uint8_t> result{jpeg[0],
-                                   jpeg[1],
-                                   0xFF,
-                                   0xE1,
-                                   static_cast<std::uint8_t>(length >> 8),
-                                   static_cast<std::uint8_t>(length)};
-  result.insert(result.end(), payload.begin(), payload.end());
-  result.insert(result.end(), jpeg.begin() + 2, jpeg.end());
-  return result;
+  return WithJpegSegment(jpeg, 0xE1, payload);
 }
 
 std::vector<std::uint8_t> WithJpegExif(const std::vector<std::uint8_t>& jpeg,

@@ -145,4 +145,9 @@ ColourPlan PlanColourConversion(const ColourDescription& description, PictureCol
   return ColoursAreSrgb{};
 }
 
+void ApplyColourPlan(const ColourPlan& plan, Bitmap& picture) {
+  if (const auto* conversion = std::get_if<ColourConversion>(&plan))
+    conversion->apply(picture);
+}
+
 }  // namespace tavistry

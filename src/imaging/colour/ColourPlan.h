@@ -28,4 +28,9 @@ using ColourPlan = std::variant<ColoursAreSrgb, ColourConversion, ColourWarning>
 // profiles are not handled here. Throws std::bad_alloc; never for bad bytes.
 ColourPlan PlanColourConversion(const ColourDescription& description, PictureColours colours);
 
+// Converts picture as plan says: a ColourConversion is applied to it
+// (ColourConversion::apply), the other plans leave it bit for bit as it is.
+// Throws std::bad_alloc.
+void ApplyColourPlan(const ColourPlan& plan, Bitmap& picture);
+
 }  // namespace tavistry

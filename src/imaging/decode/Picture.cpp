@@ -6,6 +6,7 @@
 #include "imaging/decode/Picture.h"
 
 #include <utility>
+#include <variant>
 
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/BitmapRows.h"
@@ -95,6 +96,7 @@ Picture& Picture::operator=(Picture&&) noexcept = default;
 void Picture::loadFromFile(const std::string& path, OrientationUse use, std::size_t pieceBytes) {
   const PictureFormatEntry& format = FormatNamedBy(path);
   content_ = std::make_unique<Content>(format, OpenFileSource(path, pieceBytes), use);
+  colourPlan_.reset();
   warnings_ = DecodeReport();
 }
 
@@ -102,6 +104,7 @@ void Picture::loadFromMemory(std::span<const std::uint8_t> bytes, OrientationUse
   const PictureFormatEntry& format = FormatToldBy(bytes);
   content_ = std::make_unique<Content>(
       format, std::make_unique<MemorySource>(FileBytes(bytes.begin(), bytes.end())), use);
+  colourPlan_.reset();
   warnings_ = DecodeReport();
 }
 
@@ -123,6 +126,15 @@ ColourDescription Picture::colourDescription() const {
 
 PictureColours Picture::colours() const noexcept {
   return content_ ? content_->encoded().colours() : PictureColours::Rgb;
+}
+
+const ColourPlan& Picture::colourPlan() {
+  if (!colourPlan_) {
+    colourPlan_ = PlanColourConversion(colourDescription(), colours());
+    if (const auto* warning = std::get_if<ColourWarning>(&*colourPlan_))
+      warnings_.setColourWarning(*warning);
+  }
+  return *colourPlan_;
 }
 
 bool Picture::isJpeg() const noexcept {

@@ -11,12 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
 #include "imaging/colour/ColourDescription.h"
+#include "imaging/colour/ColourPlan.h"
 #include "imaging/format/DecodeReport.h"
 #include "imaging/format/JpegScale.h"
 #include "imaging/io/ByteSource.h"
@@ -66,6 +68,14 @@ class Picture {
   ColourDescription colourDescription() const;
   PictureColours colours() const noexcept;
 
+  // How the picture's colours become sRGB: PlanColourConversion of its colour
+  // description and colours, planned on the first call and kept while the
+  // picture stays loaded, so each picture is planned once however often it is
+  // drawn. A description set aside (a ColourWarning) leaves the colours as
+  // stored, and its warning goes to warnings(). ColoursAreSrgb when nothing is
+  // loaded. Throws std::bad_alloc.
+  const ColourPlan& colourPlan();
+
   bool isJpeg() const noexcept;
   JpegScale decodeScale() const noexcept;
   // JPEG only (ignored otherwise); a change discards the decoded pixels.
@@ -87,12 +97,14 @@ class Picture {
   void streamTo(RowSink& sink);
 
   // The damage that this picture's decodes since its load went past, each
-  // kind once with how often it was met. The window ignores it.
+  // kind once with how often it was met, and the colour description set aside
+  // by colourPlan(). The window ignores it.
   const DecodeReport& warnings() const noexcept { return warnings_; }
 
  private:
   class Content;
   std::unique_ptr<Content> content_;
+  std::optional<ColourPlan> colourPlan_;
   DecodeReport warnings_;
 };
 

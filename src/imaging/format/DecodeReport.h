@@ -1,13 +1,15 @@
 // What a decode that succeeded says about the picture besides its pixels: the
-// damage it met and went past. The window draws such pictures without a word;
-// the command line warns about them.
+// damage it met and went past, and a colour description set aside. The window
+// draws such pictures without a word; the command line warns about them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "imaging/PictureFormat.h"
+#include "imaging/colour/ColourWarning.h"
 
 namespace tavistry {
 
@@ -34,17 +36,23 @@ struct DecodeWarning {
 };
 
 // The warnings of one picture's decodes, one entry per kind in the order first
-// met.
+// met, and why its colours were drawn as stored when its colour description
+// could not serve.
 class DecodeReport {
  public:
   // Adds warning, or adds its count to the entry of the same kind.
   void add(DecodeWarning warning);
+  // Records why the picture's colour description was set aside; a picture has
+  // one description, so a later call replaces the earlier one.
+  void setColourWarning(ColourWarning warning) { colourWarning_ = std::move(warning); }
 
   const std::vector<DecodeWarning>& warnings() const noexcept { return warnings_; }
-  bool empty() const noexcept { return warnings_.empty(); }
+  const std::optional<ColourWarning>& colourWarning() const noexcept { return colourWarning_; }
+  bool empty() const noexcept { return warnings_.empty() && !colourWarning_; }
 
  private:
   std::vector<DecodeWarning> warnings_;
+  std::optional<ColourWarning> colourWarning_;
 };
 
 }  // namespace tavistry

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "JpegDecompressor.h"
+#include "JpegIccProfile.h"
 #include "JpegRows.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/format/HeaderChanged.h"
@@ -16,8 +18,9 @@
 namespace tavistry {
 namespace {
 
-// The marker of the segments EXIF data comes in.
+// The markers of the segments EXIF data and ICC profiles come in.
 constexpr int kExifMarker = JPEG_APP0 + 1;
+constexpr int kIccProfileMarker = JPEG_APP0 + 2;
 
 // Grayscale files are decoded to this many gray levels, the number of colours
 // that a palette keeps free of the 20 the system reserves.
@@ -167,16 +170,32 @@ Orientation ExifOrientationOf(jpeg_saved_marker_ptr marker) {
   return Orientation::Upright;
 }
 
+std::optional<std::vector<std::uint8_t>> IccProfileOf(jpeg_saved_marker_ptr marker) {
+  std::vector<std::span<const std::uint8_t>> segments;
+  for (; marker != nullptr; marker = marker->next) {
+    if (marker->marker == kIccProfileMarker)
+      segments.emplace_back(marker->data, marker->data_length);
+  }
+  return JoinIccProfile(segments);
+}
+
 }  // namespace
 
 JpegHeader ReadJpegHeader(const ByteSource& source) {
   JpegDecompressor jpeg;
   jpeg.keepMarkers(kExifMarker);
+  jpeg.keepMarkers(kIccProfileMarker);
   jpeg.readHeader(source);
   const jpeg_decompress_struct& info = jpeg.info();
-  return {static_cast<std::int32_t>(info.image_width), static_cast<std::int32_t>(info.image_height),
-          info.jpeg_color_space == JCS_GRAYSCALE, info.progressive_mode != FALSE,
-          ExifOrientationOf(info.marker_list)};
+  JpegHeader header;
+  header.width = static_cast<std::int32_t>(info.image_width);
+  header.height = static_cast<std::int32_t>(info.image_height);
+  header.grayscale = info.jpeg_color_space == JCS_GRAYSCALE;
+  header.fourComponents = OutputKindOf(info) == OutputKind::Cmyk;
+  header.progressive = info.progressive_mode != FALSE;
+  header.orientation = ExifOrientationOf(info.marker_list);
+  header.iccProfile = IccProfileOf(info.marker_list);
+  return header;
 }
 
 void DecodeJpegRows(const ByteSource& source, const JpegHeader& opened, JpegScale scale,

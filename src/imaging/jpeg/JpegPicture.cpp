@@ -20,6 +20,12 @@ JpegPicture::JpegPicture(std::unique_ptr<ByteSource> source) : source_(std::move
     header_ = ReadJpegHeader(*source_);
 }
 
+ColourDescription JpegPicture::colourDescription() const {
+  if (!header_.iccProfile || header_.fourComponents)
+    return {};
+  return IccProfile{*header_.iccProfile};
+}
+
 std::int32_t JpegPicture::width() const {
   return decoded_ ? decoded_->width() : scaledSide(header_.width);
 }

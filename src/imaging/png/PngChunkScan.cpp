@@ -166,6 +166,8 @@ PngChunkScan ScanPngChunks(const ByteSource& source, PngScanExtent extent) {
       }
     } else if (chunk->type == kPngExif && !scan.exif) {
       scan.exif = *chunk;
+    } else if (chunk->type == kPngIccp && !scan.iccProfile && scan.imageDataBytes == 0) {
+      scan.iccProfile = *chunk;
     }
   }
   scan.reachedEnd = walk.reachedEnd();

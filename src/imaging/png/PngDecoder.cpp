@@ -1,7 +1,7 @@
 // PNG decoding: our chunk walk checks the header and picks the chunks that
 // matter, libpng inflates and unfilters them eight rows at a time (interlaced
-// files whole), and the colour type's natural layout is kept (see
-// DecodePngRows's contract).
+// files whole), alpha is blended over white, and the colour type's natural
+// layout is kept (see DecodePngRows's contract).
 #include "PngDecoder.h"
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "PngErrorTexts.h"
 #include "RgbToBgr.h"
 #include "imaging/ImagingError.h"
+#include "imaging/bitmap/AlphaOverWhite.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/format/DecodeBudget.h"
 #include "imaging/format/PictureSignature.h"
@@ -274,13 +275,16 @@ PngTraits ReadTraits(png_structp png, png_infop info, const PngHeader& header) {
   return traits;
 }
 
-void SetUpTransforms(png_structp png, int colourType, int bitDepth) {
+bool HasAlphaChannel(int colourType) {
+  return (colourType & PNG_COLOR_MASK_ALPHA) != 0;
+}
+
+void SetUpTransforms(png_structp png, int bitDepth) {
   if (bitDepth == 16)
-    png_set_strip_16(png);  // keeps the high byte
-  if ((colourType & PNG_COLOR_MASK_ALPHA) != 0)
-    png_set_strip_alpha(png);
-  // Colour rows come red first and are turned to blue first here
-  // (RgbToBgr), faster than libpng would turn them.
+    png_set_strip_16(png);  // keeps the high byte, of alpha too
+  // Alpha comes with the rows and is blended over white here
+  // (AlphaOverWhiteRow); colour rows come red first and are turned to blue
+  // first here (RgbToBgr), faster than libpng would turn them.
   png_set_interlace_handling(png);
 }
 
@@ -362,6 +366,21 @@ std::optional<Rgb> TransparencyKey(const PngTraits& traits) {
   return std::nullopt;
 }
 
+// An indexed file's palette with each entry blended over white at the
+// opacity its tRNS entry gives (entries past the tRNS table are opaque), so
+// that every pixel has the colour it shows on the white sheet.
+std::vector<Rgb> PaletteOverWhite(const PngTraits& traits) {
+  std::vector<Rgb> table = traits.palette;
+  const std::size_t count = std::min(table.size(), traits.paletteAlpha.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t alpha = traits.paletteAlpha[i];
+    Rgb& entry = table[i];
+    entry = {AlphaOverWhite(entry.red, alpha), AlphaOverWhite(entry.green, alpha),
+             AlphaOverWhite(entry.blue, alpha)};
+  }
+  return table;
+}
+
 // Pixel bytes of the image data at its stored depth, a lower bound of what the
 // stream must inflate to (filter bytes and interlacing only add to it).
 std::uint64_t StoredPixelBytes(const PngHeader& header) {
@@ -419,7 +438,7 @@ class PngRowReader {
     const PngTraits& traits = traits_;
     std::size_t rowBytes = 0;
     const bool updated = CallLibpng(png, [png, info, &traits, &rowBytes] {
-      SetUpTransforms(png, traits.colourType, traits.bitDepth);
+      SetUpTransforms(png, traits.bitDepth);
       png_read_update_info(png, info);
       rowBytes = png_get_rowbytes(png, info);
     });
@@ -428,23 +447,28 @@ class PngRowReader {
     format_.width = static_cast<std::int32_t>(header_.width);
     format_.height = static_cast<std::int32_t>(header_.height);
     format_.pixelFormat = FormatFor(traits_.colourType, traits_.bitDepth);
+    const std::optional<Rgb> key = TransparencyKey(traits_);
     if (traits_.colourType == kIndexed) {
-      format_.colourTable = traits_.palette;
+      // A key entry stays as it is, to be left undrawn; any other tRNS table
+      // makes its entries see-through to the white below.
+      format_.colourTable = key ? traits_.palette : PaletteOverWhite(traits_);
     } else if (IsIndexed(format_.pixelFormat)) {
       format_.colourTable = GrayTable(traits_.bitDepth);
     }
-    if (const auto key = TransparencyKey(traits_)) {
+    if (key) {
       format_.transparent = true;
       format_.transparentColour = *key;
     }
-    // libpng's rows must fit in ours; they always do for the formats above.
-    rowBytes_ = RowPixelBytes(format_.width, format_.pixelFormat);
-    if (rowBytes > rowBytes_)
-      throw AssertionFailure();
+    // libpng's rows, with their alpha samples, may be wider than ours: each
+    // row is read whole and shrinks into our layout where it lies.
+    pngRowBytes_ = rowBytes;
+    rowBytes_ = std::max(RowPixelBytes(format_.width, format_.pixelFormat), pngRowBytes_);
   }
 
   const RowFormat& format() const { return format_; }
   bool interlaced() const { return header_.interlaceMethod != 0; }
+  // The room each row needs while it is read: libpng's row or ours,
+  // whichever is wider.
   std::size_t rowBytes() const { return rowBytes_; }
 
   // Reads the next count rows of a non-interlaced file into rows, each with
@@ -459,31 +483,45 @@ class PngRowReader {
   }
 
   // Reads the whole picture into a new bitmap: the only way for interlaced
-  // files, whose passes come back over the same rows. Throws std::bad_alloc
-  // beyond the decode budget.
+  // files, whose passes come back over the same rows. A file with an alpha
+  // channel is read into rows of libpng's width first, then blended into the
+  // bitmap. Throws std::bad_alloc beyond the decode budget.
   Bitmap readImage() {
     const std::uint64_t stride = Bitmap::StrideFor(format_.width, format_.pixelFormat);
-    if (stride > budget_ / static_cast<std::uint64_t>(format_.height))
+    const bool readAside = pngRowBytes_ > stride;
+    const std::uint64_t bytesPerRow = stride + (readAside ? pngRowBytes_ : 0);
+    if (bytesPerRow > budget_ / static_cast<std::uint64_t>(format_.height))
       throw std::bad_alloc();
     Bitmap bitmap(format_.width, format_.height, format_.pixelFormat, Bitmap::Fill::Zero);
     bitmap.setColourTable(format_.colourTable);
     bitmap.setTransparent(format_.transparent);
     bitmap.setTransparentColour(format_.transparentColour);
+    std::vector<std::uint8_t> aside(readAside ? pngRowBytes_ * bitmap.height() : 0);
     std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height()));
-    for (std::int32_t y = 0; y < bitmap.height(); ++y)
-      rows[static_cast<std::size_t>(y)] = bitmap.row(y);
+    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+      const auto index = static_cast<std::size_t>(y);
+      rows[index] = readAside ? aside.data() + index * pngRowBytes_ : bitmap.row(y);
+    }
     png_structp png = reader_.png();
     if (!CallLibpng(png, [png, &rows] { png_read_image(png, rows.data()); }))
       failIn(pixelFailure_);
-    for (std::int32_t y = 0; y < bitmap.height(); ++y)
-      toOurLayout(bitmap.row(y));
+    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+      std::uint8_t* row = rows[static_cast<std::size_t>(y)];
+      toOurLayout(row);
+      if (readAside)
+        std::memcpy(bitmap.row(y), row, RowPixelBytes(format_.width, format_.pixelFormat));
+    }
     return bitmap;
   }
 
  private:
-  // A row as libpng gives it, in the layout of format_: colour pixels blue
-  // first, 2-bit samples at 4 bits.
+  // A row as libpng gives it, in the layout of format_, in place: alpha
+  // blended over white, colour pixels blue first, 2-bit samples at 4 bits.
   void toOurLayout(std::uint8_t* row) const {
+    if (HasAlphaChannel(traits_.colourType)) {
+      const int colourChannels = traits_.colourType == kRgbAlpha ? 3 : 1;
+      AlphaOverWhiteRow(row, row, static_cast<std::size_t>(format_.width), colourChannels);
+    }
     if (format_.pixelFormat == PixelFormat::Bgr24) {
       RgbToBgr(row, format_.width);
     } else if (traits_.bitDepth == 2) {
@@ -507,7 +545,8 @@ class PngRowReader {
   LibpngReader reader_;
   PngTraits traits_;
   RowFormat format_;
-  std::size_t rowBytes_ = 0;
+  std::size_t pngRowBytes_ = 0;  // a row as libpng writes it
+  std::size_t rowBytes_ = 0;     // the room a row needs: libpng's or ours, the wider
 };
 
 // The rows of a non-interlaced file, eight at a time.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PngDecoder.h"
+#include "PngIccProfile.h"
 #include "imaging/format/HeaderChanged.h"
 #include "imaging/orientation/ExifOrientation.h"
 #include "imaging/png/PngFormat.h"
@@ -37,6 +38,19 @@ PngPicture::PngPicture(std::unique_ptr<ByteSource> source) : source_(std::move(s
   const PngChunkScan scan = ScanPngChunks(*source_, PngScanExtent::Header);
   header_ = scan.header;
   orientation_ = OrientationOf(*source_, scan);
+  if (scan.iccProfile)
+    iccProfile_ = ReadPngIccProfile(*source_, *scan.iccProfile);
+}
+
+ColourDescription PngPicture::colourDescription() const {
+  if (!iccProfile_)
+    return {};
+  return IccProfile{*iccProfile_};
+}
+
+PictureColours PngPicture::colours() const noexcept {
+  const bool gray = header_.colourType == 0 || header_.colourType == 4;
+  return gray ? PictureColours::Gray : PictureColours::Rgb;
 }
 
 PngChunkScan PngPicture::scanAgain() const {

@@ -359,7 +359,7 @@ TEST(StretchPicture, RequestedStopEndsTheDecodeBeforeItsFirstRow) {
     SCOPED_TRACE(std::to_string(c.size.width) + "x" + std::to_string(c.size.height));
     Picture picture;
     picture.loadFromFile(path);
-    EXPECT_THROW(DecodeToSize(picture, c.size.width, c.size.height, c.rule,
+    EXPECT_THROW(DecodeToSize(picture, c.size.width, c.size.height, c.rule, ColourUse::ToSrgb,
                               *std::pmr::new_delete_resource(), stop.get_token()),
                  DecodeStopped);
     EXPECT_TRUE(picture.warnings().empty());

@@ -1,16 +1,21 @@
 // The PNG reader: decoded pixels for every colour type and depth, plain and
-// Adam7; transparency keys; tolerance of checksums and foreign chunks; error
-// texts.
+// Adam7; alpha blended over white; transparency keys; the iCCP chunk's
+// profile; tolerance of checksums and foreign chunks; error texts.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "imaging/ImagingError.h"
+#include "imaging/bitmap/AlphaOverWhite.h"
 #include "imaging/io/MemorySource.h"
 #include "imaging/png/PngFormat.h"
+#include "support/ColourProfileFixtures.h"
 #include "support/PngFixtures.h"
 
 namespace tavistry {
@@ -43,17 +48,27 @@ std::uint8_t Level(std::uint16_t sample, int bitDepth) {
   return static_cast<std::uint8_t>(sample * 255 / ((1 << bitDepth) - 1));
 }
 
+// The colour a pixel shows on white: its stored colour at 8 bits, blended by
+// the alpha sample at 8 bits where there is one.
 Rgb ExpectedColour(const PngRecipe& recipe, int x, int y) {
   const int channels = test::ChannelCount(recipe.colourType);
   const std::uint16_t* s =
       recipe.samples.data() + (static_cast<std::size_t>(y) * recipe.width + x) * channels;
+  const auto overWhite = [&](std::uint16_t sample, std::uint16_t alpha) {
+    return AlphaOverWhite(Level(sample, recipe.bitDepth), Level(alpha, recipe.bitDepth));
+  };
   switch (recipe.colourType) {
     case 3:
       return recipe.palette[s[0]];
     case 2:
-    case 6:
       return {Level(s[0], recipe.bitDepth), Level(s[1], recipe.bitDepth),
               Level(s[2], recipe.bitDepth)};
+    case 6:
+      return {overWhite(s[0], s[3]), overWhite(s[1], s[3]), overWhite(s[2], s[3])};
+    case 4: {
+      const std::uint8_t level = overWhite(s[0], s[1]);
+      return {level, level, level};
+    }
     default: {
       const std::uint8_t level = Level(s[0], recipe.bitDepth);
       return {level, level, level};
@@ -129,12 +144,64 @@ TEST(PngDecoder, TwoBitSamplesSitInTheHighAndLowNibbles) {
   EXPECT_EQ(bitmap.row(0)[1], 0x20);
 }
 
-TEST(PngDecoder, FullyTransparentPixelsKeepTheirStoredColour) {
-  PngRecipe recipe = test::MakePngRecipe(2, 1, 6, 8);
-  recipe.samples = {255, 0, 0, 0, 0, 0, 255, 128};
-  const Bitmap bitmap = Decode(test::WritePng(recipe));
-  EXPECT_EQ(bitmap.colourAt(0, 0), (Rgb{255, 0, 0}));
-  EXPECT_EQ(bitmap.colourAt(1, 0), (Rgb{0, 0, 255}));
+// Every alpha value over a dark colour, at both depths: a 16-bit pixel
+// blends by the high bytes of its samples, its low bytes play no part.
+TEST(PngDecoder, AlphaBlendsOverWhiteAtEveryValue) {
+  const Rgb stored{200, 90, 0};
+  for (const int colourType : {6, 4}) {
+    for (const int bitDepth : {8, 16}) {
+      SCOPED_TRACE("colour type " + std::to_string(colourType) + ", " + std::to_string(bitDepth) +
+                   " bits");
+      const int shift = bitDepth == 16 ? 8 : 0;
+      const std::uint16_t lowByte = bitDepth == 16 ? 0xA5 : 0;
+      const auto sample = [&](int value) {
+        return static_cast<std::uint16_t>(value << shift | lowByte);
+      };
+      PngRecipe recipe = test::MakePngRecipe(256, 1, colourType, bitDepth);
+      for (int alpha = 0; alpha < 256; ++alpha) {
+        if (colourType == 6) {
+          recipe.samples.insert(recipe.samples.end(), {sample(stored.red), sample(stored.green),
+                                                       sample(stored.blue), sample(alpha)});
+        } else {
+          recipe.samples.insert(recipe.samples.end(), {sample(stored.green), sample(alpha)});
+        }
+      }
+      const Bitmap bitmap = Decode(test::WritePng(recipe));
+      for (int alpha = 0; alpha < 256; ++alpha) {
+        const auto a = static_cast<std::uint8_t>(alpha);
+        const Rgb expected =
+            colourType == 6 ? Rgb{AlphaOverWhite(stored.red, a), AlphaOverWhite(stored.green, a),
+                                  AlphaOverWhite(stored.blue, a)}
+                            : Rgb{AlphaOverWhite(stored.green, a), AlphaOverWhite(stored.green, a),
+                                  AlphaOverWhite(stored.green, a)};
+        ASSERT_EQ(bitmap.colourAt(alpha, 0), expected) << "alpha " << alpha;
+      }
+    }
+  }
+}
+
+// A tRNS table that makes no key blends the palette over white, so every
+// pixel of an entry shows that entry's blend; a key table keeps the palette.
+TEST(PngDecoder, PartialPaletteAlphaBlendsTheEntriesOverWhite) {
+  const auto decodeWith = [](std::vector<std::uint8_t> paletteAlpha) {
+    PngRecipe recipe = test::MakePngRecipe(4, 1, 3, 8);
+    recipe.palette = {{10, 20, 30}, {200, 100, 0}, {0, 0, 255}, {40, 50, 60}};
+    recipe.paletteAlpha = std::move(paletteAlpha);
+    recipe.samples = {0, 1, 2, 3};
+    return Decode(test::WritePng(recipe));
+  };
+  const Bitmap partial = decodeWith({0, 128, 255});  // entry 3 past the table: opaque
+  EXPECT_FALSE(partial.transparent());
+  EXPECT_EQ(partial.pixelFormat(), PixelFormat::Indexed8);
+  EXPECT_EQ(partial.colourAt(0, 0), (Rgb{255, 255, 255}));
+  EXPECT_EQ(partial.colourAt(1, 0),
+            (Rgb{AlphaOverWhite(200, 128), AlphaOverWhite(100, 128), AlphaOverWhite(0, 128)}));
+  EXPECT_EQ(partial.colourAt(2, 0), (Rgb{0, 0, 255}));
+  EXPECT_EQ(partial.colourAt(3, 0), (Rgb{40, 50, 60}));
+
+  const Bitmap key = decodeWith({255, 0});
+  EXPECT_TRUE(key.transparent());
+  EXPECT_EQ(key.colourAt(1, 0), (Rgb{200, 100, 0}));
 }
 
 struct KeyCase {
@@ -247,6 +314,81 @@ TEST(PngDecoder, FileWithoutIendStillDecodes) {
   const auto plain = SmallRgbFile();
   const std::vector<std::uint8_t> file(plain.begin(), plain.end() - 12);
   ExpectSamePixels(Decode(file), Decode(plain));
+}
+
+// --- The iCCP chunk's profile --------------------------------------------------------
+
+std::unique_ptr<EncodedPicture> Open(const std::vector<std::uint8_t>& file) {
+  return OpenPngPicture(std::make_unique<MemorySource>(FileBytes(file.begin(), file.end())));
+}
+
+// The profile bytes the picture describes its colours with; nothing without one.
+std::optional<std::vector<std::uint8_t>> DescribedProfile(const std::vector<std::uint8_t>& file) {
+  const ColourDescription description = Open(file)->colourDescription();
+  if (const auto* icc = std::get_if<IccProfile>(&description))
+    return icc->bytes;
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(description));
+  return std::nullopt;
+}
+
+TEST(PngIccProfile, InflatedFromTheChunkBeforeTheImageData) {
+  const test::ProfileBytes profile = test::DisplayP3Profile();
+  const auto plain = test::WritePng(PatternRecipe(2, 8, false, 4, 2));
+  EXPECT_EQ(DescribedProfile(plain), std::nullopt);
+  EXPECT_EQ(DescribedProfile(test::WithPngIccProfile(plain, profile)), profile);
+  // After the image data it is out of place, and not read.
+  const auto late = test::WithChunkBefore(plain, "IEND", "iCCP",
+                                          std::vector<std::uint8_t>{'i', 0, 0, 0x78, 0x9C});
+  EXPECT_EQ(DescribedProfile(late), std::nullopt);
+}
+
+TEST(PngIccProfile, GrayFilesWithOrWithoutAlphaAreGray) {
+  for (const int colourType : {0, 2, 3, 4, 6}) {
+    const auto file = test::WritePng(PatternRecipe(colourType, 8, false, 4, 2));
+    const PictureColours expected =
+        colourType == 0 || colourType == 4 ? PictureColours::Gray : PictureColours::Rgb;
+    EXPECT_EQ(Open(file)->colours(), expected) << "colour type " << colourType;
+  }
+}
+
+// What could be had of a damaged chunk is handed on, for the colour planner
+// to set aside; the pixels are unaffected.
+TEST(PngIccProfile, DamagedChunksGiveWhatCouldBeInflated) {
+  const test::ProfileBytes profile = test::AdobeRgbProfile();
+  const auto plain = test::WritePng(PatternRecipe(2, 8, false, 4, 2));
+  // The deflated stream loses its last bytes.
+  std::vector<std::uint8_t> payload = test::PngIccpPayload(profile);
+  payload.resize(payload.size() - 40);
+  const auto cut = test::WithChunkBefore(plain, "IDAT", "iCCP", payload);
+  const auto shortened = DescribedProfile(cut);
+  ASSERT_TRUE(shortened.has_value());
+  EXPECT_LT(shortened->size(), profile.size());
+  EXPECT_TRUE(std::equal(shortened->begin(), shortened->end(), profile.begin()));
+  ExpectSamePixels(Decode(cut), Decode(plain));
+
+  const std::vector<std::vector<std::uint8_t>> broken = {
+      {'i', 'c', 'c'},                   // no zero byte after the name
+      {0, 0, 0x78, 0x9C, 1, 2},          // no name
+      {'i', 0, 1, 0x78, 0x9C, 1, 2, 3},  // another compression method
+      {'i', 0, 0, 0x12, 0x34, 0x56},     // no zlib stream
+  };
+  for (const auto& brokenPayload : broken) {
+    const auto file = test::WithChunkBefore(plain, "IDAT", "iCCP", brokenPayload);
+    EXPECT_EQ(DescribedProfile(file), std::vector<std::uint8_t>());
+  }
+}
+
+// However much the stream would inflate to, no more than the profile's
+// declared size is inflated.
+TEST(PngIccProfile, InflatesNoFurtherThanTheDeclaredSize) {
+  test::ProfileBytes padded = test::DisplayP3Profile();
+  const std::size_t declared = padded.size();
+  padded.resize(declared + 100000, 0x55);
+  const auto file =
+      test::WithPngIccProfile(test::WritePng(PatternRecipe(2, 8, false, 4, 2)), padded);
+  const auto described = DescribedProfile(file);
+  ASSERT_TRUE(described.has_value());
+  EXPECT_EQ(described->size(), declared);
 }
 
 // --- Error texts --------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/bitmap/RowSink.h"
@@ -18,12 +20,17 @@ struct JpegHeader {
   std::int32_t width = 0;  // the frame header's, as the pixels are stored
   std::int32_t height = 0;
   bool grayscale = false;
+  bool fourComponents = false;  // CMYK or YCCK
   bool progressive = false;
   // What the first APP1 "Exif" segment records; Upright without one.
   Orientation orientation = Orientation::Upright;
+  // The ICC profile joined from the APP2 segments before the first scan
+  // (JoinIccProfile); nothing without one.
+  std::optional<std::vector<std::uint8_t>> iccProfile;
 };
 
-// The headers at the start of source, read as far as the first scan. Throws
+// The headers at the start of source, read as far as the first scan, with
+// the EXIF orientation and the ICC profile they carry. Throws
 // ImagingError "JPEG エラー #%d" when libjpeg rejects the header (a zero-byte
 // file included: libjpeg's empty-input error), its fault telling why
 // (JpegFaultOf), and what the source's reads throw. EXIF data never makes it

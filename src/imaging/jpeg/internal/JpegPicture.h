@@ -25,6 +25,12 @@ class JpegPicture final : public EncodedPicture {
   PictureSize storedSize() const override { return {width(), height()}; }
   // What the file's EXIF data records; the pixels are as stored.
   Orientation recordedOrientation() const noexcept override { return header_.orientation; }
+  // The ICC profile of the APP2 segments, for a gray or colour picture; a
+  // CMYK picture's profile is not used (its conversion to RGB is our own).
+  ColourDescription colourDescription() const override;
+  PictureColours colours() const noexcept override {
+    return header_.grayscale ? PictureColours::Gray : PictureColours::Rgb;
+  }
   std::uint64_t fileBytes() const noexcept override { return source_->size(); }
 
   // The rows at the current scale: the kept pixels when there are any, else

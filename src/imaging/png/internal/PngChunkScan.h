@@ -1,7 +1,7 @@
 // The check of a PNG file's chunk list before libpng sees any of it: the
 // signature, the header with the decoder's own error texts, the order of the
 // chunks that shape the decoded pixels, how much image data there is, and
-// where the EXIF data lies. Only the chunks' frames and the header's payload
+// where the EXIF data and the ICC profile lie. Only the chunks' frames and the header's payload
 // are read; the rest of the file is passed over.
 #pragma once
 
@@ -41,6 +41,8 @@ struct PngChunkScan {
   bool reachedEnd = false;           // false when the data ends before IEND
   // The first eXIf chunk met, where the orientation is recorded.
   std::optional<PngChunk> exif;
+  // The first iCCP chunk before the image data, which holds the ICC profile.
+  std::optional<PngChunk> iccProfile;
 };
 
 // Whether a chunk of type shapes the decoded pixels of a file with header:

@@ -68,5 +68,6 @@ inline constexpr std::uint32_t kPngTrns = PngChunkType("tRNS");
 inline constexpr std::uint32_t kPngIdat = PngChunkType("IDAT");
 inline constexpr std::uint32_t kPngIend = PngChunkType("IEND");
 inline constexpr std::uint32_t kPngExif = PngChunkType("eXIf");
+inline constexpr std::uint32_t kPngIccp = PngChunkType("iCCP");
 
 }  // namespace tavistry

@@ -1,6 +1,7 @@
 // Decoding a PNG file through libpng, row by row or into a Bitmap,
 // keeping the colour type's natural layout: gray and indexed pictures as
-// colour-table rows, colour pictures at 24 bits, with the file's transparency key.
+// colour-table rows, colour pictures at 24 bits, with the file's transparency
+// key, and alpha blended over white.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,11 @@ PngChunkScan ReadPngChunks(const ByteSource& source);
 // Inflates the image data of scan, a whole walk of source, read from source a
 // piece at a time, and hands the rows, top to bottom, to sink: gray and
 // indexed pictures as colour-table rows (2-bit ones at 4 bits a pixel),
-// colour pictures at 24 bits, high bytes of 16-bit samples, alpha dropped,
-// with the file's transparency key. An
+// colour pictures at 24 bits, high bytes of 16-bit samples, with the file's
+// transparency key. An alpha channel (gray or colour with alpha) is blended
+// over white (AlphaOverWhite, after the reduction to 8 bits), and so is an
+// indexed file's palette by a tRNS table that makes no transparency key;
+// files without alpha keep their stored colours. An
 // interlaced file is decoded whole first, within the decode budget. A file
 // that ends before its IEND chunk but after the last row's data decodes, with
 // a DataEndsEarly warning in report. Throws ImagingError "Read Image (PNG):

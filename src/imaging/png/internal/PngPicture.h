@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "PngChunkScan.h"
 #include "imaging/format/EncodedPicture.h"
@@ -16,8 +18,8 @@ namespace tavistry {
 class PngPicture final : public EncodedPicture {
  public:
   // Takes the source and reads its chunks up to the first IDAT, checking the
-  // signature and the header, and the orientation of an eXIf chunk among
-  // them. Throws ImagingError with the decoder's texts, and what the
+  // signature and the header, and the orientation of an eXIf chunk and the
+  // profile of an iCCP chunk among them. Throws ImagingError with the decoder's texts, and what the
   // source's reads throw.
   explicit PngPicture(std::unique_ptr<ByteSource> source);
 
@@ -27,6 +29,10 @@ class PngPicture final : public EncodedPicture {
   // What the eXIf chunk before the image data records; the size and the rows
   // are as stored.
   Orientation recordedOrientation() const noexcept override { return orientation_; }
+  // The ICC profile of the iCCP chunk, as far as it could be inflated.
+  ColourDescription colourDescription() const override;
+  // Gray for gray files with or without alpha; indexed files are colour.
+  PictureColours colours() const noexcept override;
   std::uint64_t fileBytes() const noexcept override { return source_->size(); }
 
   // Walks the chunk list, decodes the pixels and hands the rows to sink
@@ -44,6 +50,7 @@ class PngPicture final : public EncodedPicture {
   std::unique_ptr<ByteSource> source_;
   PngHeader header_;
   Orientation orientation_ = Orientation::Upright;
+  std::optional<std::vector<std::uint8_t>> iccProfile_;
 };
 
 }  // namespace tavistry
