@@ -8,13 +8,14 @@
 // the small size (StretchPicture). Each must agree to the bit with the copy,
 // stretched where the thumbnail does not fit or to the small size (and for
 // the thumbnail converted by the picture's colour plan), or fail alike; the
-// copy must have the size the picture reported before decoding, and a file read in small pieces
-// must give what one read gives, warnings included. Pictures larger than PictureLimit.h allows are
-// skipped before decoding. Other failures must be ImagingError or
-// std::bad_alloc.
+// copy must have the size the picture reported before decoding, and a file
+// read in small pieces must give what one read gives, the same warnings
+// included. Pictures larger than PictureLimit.h allows are skipped before
+// decoding. Other failures must be ImagingError or std::bad_alloc.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,36 @@ void CheckAgainstCopy(const Outcome& decoded, const Outcome& copy, bool stretch,
     Disagree("the decoded picture differs from the copy", width, height);
 }
 
+// The same warnings, each as often. Their texts may differ: libjpeg's count
+// of "extraneous bytes before marker" depends on where its Huffman decoder
+// gave up on damaged data, and its fast path runs only while its buffer holds
+// enough bytes, so a file delivered in small pieces can count a few bytes
+// fewer with the same pixels.
+bool SameWarnings(const tavistry::DecodeReport& a, const tavistry::DecodeReport& b) {
+  const auto& first = a.warnings();
+  const auto& second = b.warnings();
+  return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                    [](const tavistry::DecodeWarning& x, const tavistry::DecodeWarning& y) {
+                      return x.kind == y.kind && x.format == y.format && x.count == y.count;
+                    });
+}
+
+// An outcome and its warnings in a line, for a disagreement's report.
+std::string Described(const Outcome& outcome, const tavistry::DecodeReport& report) {
+  std::string text;
+  if (const auto* failure = std::get_if<std::string>(&outcome)) {
+    text = "failed: " + *failure;
+  } else {
+    const Bitmap& bitmap = std::get<Bitmap>(outcome);
+    text = "decoded " + std::to_string(bitmap.width()) + " x " + std::to_string(bitmap.height());
+  }
+  for (const tavistry::DecodeWarning& warning : report.warnings()) {
+    text += "; warning " + std::to_string(static_cast<int>(warning.kind)) + " x" +
+            std::to_string(warning.count) + " \"" + warning.detail + "\"";
+  }
+  return text;
+}
+
 // A file read in small pieces must give what one read gives: the copy (or its
 // failure) and the warnings.
 void CheckAgainstOneRead(const PictureSource& source, tavistry::JpegScale scale,
@@ -176,8 +207,10 @@ void CheckAgainstOneRead(const PictureSource& source, tavistry::JpegScale scale,
   const bool bothSame = std::holds_alternative<Bitmap>(copy) &&
                         std::holds_alternative<Bitmap>(oneRead) &&
                         SameBitmaps(std::get<Bitmap>(copy), std::get<Bitmap>(oneRead));
-  if (!(bothFailedAlike || bothSame) || picture.warnings().warnings() != warnings.warnings()) {
-    std::cerr << "read in pieces of " << source.pieceBytes << " bytes: not what one read gives\n";
+  if (!(bothFailedAlike || bothSame) || !SameWarnings(picture.warnings(), warnings)) {
+    std::cerr << "read in pieces of " << source.pieceBytes << " bytes: not what one read gives\n"
+              << "  in pieces: " << Described(copy, warnings) << "\n"
+              << "  one read:  " << Described(oneRead, picture.warnings()) << "\n";
     std::abort();
   }
 }
