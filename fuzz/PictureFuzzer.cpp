@@ -9,8 +9,8 @@
 // stretched where the thumbnail does not fit or to the small size (and for
 // the thumbnail converted by the picture's colour plan), or fail alike; the
 // copy must have the size the picture reported before decoding, and a file
-// read in small pieces must give what one read gives, the same warnings
-// included. Pictures larger than PictureLimit.h allows are skipped before
+// read in small pieces must give what one read gives, the same kinds of
+// warning included. Pictures larger than PictureLimit.h allows are skipped before
 // decoding. Other failures must be ImagingError or std::bad_alloc.
 #include <stdlib.h>
 #include <unistd.h>
@@ -155,17 +155,18 @@ void CheckAgainstCopy(const Outcome& decoded, const Outcome& copy, bool stretch,
     Disagree("the decoded picture differs from the copy", width, height);
 }
 
-// The same warnings, each as often. Their texts may differ: libjpeg's count
-// of "extraneous bytes before marker" depends on where its Huffman decoder
-// gave up on damaged data, and its fast path runs only while its buffer holds
-// enough bytes, so a file delivered in small pieces can count a few bytes
-// fewer with the same pixels.
+// The same kinds of warning in the same order. Their counts and texts may
+// differ: libjpeg-turbo's fast Huffman path, which it takes only while its
+// buffer holds a whole MCU's worth of bytes, passes over a bad code without
+// the warning the slow path gives and stops at a marker in another place, so
+// on damaged data the number of warnings and the count of "extraneous bytes"
+// follow the piece size. The pixels do not.
 bool SameWarnings(const tavistry::DecodeReport& a, const tavistry::DecodeReport& b) {
   const auto& first = a.warnings();
   const auto& second = b.warnings();
   return std::equal(first.begin(), first.end(), second.begin(), second.end(),
                     [](const tavistry::DecodeWarning& x, const tavistry::DecodeWarning& y) {
-                      return x.kind == y.kind && x.format == y.format && x.count == y.count;
+                      return x.kind == y.kind && x.format == y.format;
                     });
 }
 
