@@ -1,0 +1,170 @@
+// WebP files that cannot be drawn, or only in part: each failure as its kind,
+// a file cut short drawn as far as it decodes with a warning, a picture too
+// large for its file refused before anything is set aside.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/ImagingError.h"
+#include "imaging/bitmap/BitmapRows.h"
+#include "imaging/decode/Picture.h"
+#include "support/PngFixtures.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestBitmaps.h"
+#include "support/WebpFixtures.h"
+
+namespace tavistry {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using test::WebpCoding;
+
+Bytes FirstBytes(Bytes bytes, std::size_t count) {
+  bytes.resize(count);
+  return bytes;
+}
+
+void StoreLittleEndian32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// A lossless file of a few dozen bytes whose header claims width x height (at
+// most 16384 a side) in the given bitstream version (0 is the only one).
+Bytes LosslessHeader(std::uint32_t width, std::uint32_t height, std::uint32_t version = 0) {
+  Bytes file = {'R', 'I', 'F', 'F', 0, 0, 0, 0,    'W', 'E', 'B', 'P', 'V',
+                'P', '8', 'L', 0,   0, 0, 0, 0x2F, 0,   0,   0,   0};
+  const std::uint32_t bits = (width - 1) | (height - 1) << 14 | version << 29;
+  StoreLittleEndian32(file, 21, bits);
+  file.resize(file.size() + 16, 0x55);  // the data: any bits
+  StoreLittleEndian32(file, 16, static_cast<std::uint32_t>(file.size() - 20));
+  StoreLittleEndian32(file, 4, static_cast<std::uint32_t>(file.size() - 8));
+  return file;
+}
+
+// The lossless file with a run of bytes after its header spoilt.
+Bytes WithSpoiltData(Bytes file) {
+  for (std::size_t i = 30; i < 40 && i < file.size(); ++i)
+    file[i] = 0xFF;
+  return file;
+}
+
+std::optional<ImagingFault> FaultOf(const std::string& path) {
+  try {
+    Picture picture;
+    picture.loadFromFile(path);
+    Bitmap bitmap;
+    picture.copyTo(bitmap);
+  } catch (const ImagingError& error) {
+    return error.fault();
+  }
+  return std::nullopt;
+}
+
+TEST(WebpFault, EachFailureCarriesItsKind) {
+  const Bytes lossless =
+      test::EncodeWebp(test::PatternRgba(64, 48, 1, true), WebpCoding::Lossless, true);
+  const Bytes animation = test::EncodeWebpAnimation(
+      {test::PatternRgba(64, 48, 2, false), test::PatternRgba(64, 48, 3, false)},
+      WebpCoding::Lossy);
+  const struct {
+    std::string name;
+    Bytes bytes;
+    ImagingFailure kind;
+    PictureFormat startsLike = PictureFormat::Unknown;
+  } cases[] = {
+      {"empty.webp", {}, ImagingFailure::EmptyFile},
+      {"png.webp", test::PngFileOf(test::PatternBitmap(8, 8, 1)), ImagingFailure::WrongFormat,
+       PictureFormat::Png},
+      {"riff-only.webp",
+       {'R', 'I', 'F', 'F', 9, 9, 9, 9, 'A', 'V', 'I', ' '},
+       ImagingFailure::WrongFormat},
+      {"signature-only.webp", FirstBytes(lossless, 12), ImagingFailure::HeaderEndsEarly},
+      {"cut-signature.webp", FirstBytes(lossless, 6), ImagingFailure::HeaderEndsEarly},
+      {"cut-header.webp", FirstBytes(lossless, 22), ImagingFailure::HeaderEndsEarly},
+      {"version-1.webp", LosslessHeader(8, 8, 1), ImagingFailure::DamagedHeader},
+      {"spoilt.webp", WithSpoiltData(lossless), ImagingFailure::DamagedData},
+      // Its first frame not there whole: no frame to draw.
+      {"cut-animation.webp", FirstBytes(animation, animation.size() * 2 / 5),
+       ImagingFailure::DataEndsEarly},
+  };
+  const test::TemporaryFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<ImagingFault> fault = FaultOf(folder.write(c.name, c.bytes));
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->kind, c.kind);
+    EXPECT_EQ(fault->format, PictureFormat::WebP);
+    EXPECT_EQ(fault->startsLike, c.startsLike);
+  }
+}
+
+// A few dozen bytes claiming the largest picture libwebp allows: refused
+// before anything of its size is set aside, with its size.
+TEST(WebpFault, APictureTooLargeForItsFileFailsAtOnce) {
+  const test::TemporaryFolder folder;
+  const std::optional<ImagingFault> fault =
+      FaultOf(folder.write("huge.webp", LosslessHeader(16384, 16384)));
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->kind, ImagingFailure::OutOfMemory);
+  EXPECT_EQ(fault->format, PictureFormat::WebP);
+  EXPECT_EQ(fault->width, 16384);
+  EXPECT_EQ(fault->height, 16384);
+}
+
+// The rows a decode of the whole file gives above the cut, white below, and a
+// warning; copied and streamed alike.
+TEST(WebpFault, AFileCutShortIsDrawnAsFarAsItDecodes) {
+  const test::TemporaryFolder folder;
+  for (const WebpCoding coding : {WebpCoding::Lossy, WebpCoding::Lossless}) {
+    for (const bool alpha : {false, true}) {
+      const Bytes whole = test::EncodeWebp(test::PatternRgba(64, 96, 4, alpha), coding, alpha);
+      const std::string name = std::string(coding == WebpCoding::Lossy ? "lossy" : "lossless") +
+                               (alpha ? "-alpha" : "") + ".webp";
+      SCOPED_TRACE(name);
+      Picture complete;
+      complete.loadFromFile(folder.write(name, whole));
+      Bitmap expected;
+      complete.copyTo(expected);
+      EXPECT_TRUE(complete.warnings().empty());
+
+      const std::string cutPath =
+          folder.write("cut-" + name, FirstBytes(whole, whole.size() * 2 / 3));
+      Picture copied;
+      copied.loadFromFile(cutPath);
+      Bitmap copy;
+      copied.copyTo(copy);
+      Picture streamed;
+      streamed.loadFromFile(cutPath);
+      BitmapFromRows rows;
+      streamed.streamTo(rows);
+      const Bitmap streamedCopy = rows.take();
+      for (const Picture* picture : {&copied, &streamed}) {
+        ASSERT_EQ(picture->warnings().warnings().size(), 1u);
+        EXPECT_EQ(picture->warnings().warnings()[0].kind, DecodeWarningKind::DataEndsEarly);
+        EXPECT_EQ(picture->warnings().warnings()[0].format, PictureFormat::WebP);
+      }
+      const std::size_t rowBytes = 3 * std::size_t(copy.width());
+      const std::vector<std::uint8_t> white(rowBytes, 0xFF);
+      std::int32_t decoded = 0;
+      while (decoded < copy.height() &&
+             std::memcmp(copy.row(decoded), expected.row(decoded), rowBytes) == 0) {
+        ++decoded;
+      }
+      EXPECT_GT(decoded, 0);
+      EXPECT_LT(decoded, copy.height());
+      for (std::int32_t y = 0; y < copy.height(); ++y) {
+        if (y >= decoded) {
+          ASSERT_EQ(std::memcmp(copy.row(y), white.data(), rowBytes), 0) << "row " << y;
+        }
+        ASSERT_EQ(std::memcmp(streamedCopy.row(y), copy.row(y), rowBytes), 0) << "row " << y;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavistry

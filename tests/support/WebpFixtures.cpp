@@ -1,0 +1,156 @@
+// Writing test WebP files through libwebp's encoders and mux library.
+#include "support/WebpFixtures.h"
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "support/ColourProfileFixtures.h"
+#include "support/TestBitmaps.h"
+
+namespace tavistry::test {
+namespace {
+
+constexpr float kLossyQuality = 80;
+constexpr int kFrameMilliseconds = 100;
+
+std::vector<std::uint8_t> TakeOutput(std::uint8_t* output, std::size_t size) {
+  if (output == nullptr || size == 0)
+    throw std::runtime_error("libwebp could not encode the fixture");
+  std::vector<std::uint8_t> file(output, output + size);
+  WebPFree(output);
+  return file;
+}
+
+std::vector<std::uint8_t> TakeData(WebPData& data) {
+  std::vector<std::uint8_t> file(data.bytes, data.bytes + data.size);
+  WebPDataClear(&data);
+  return file;
+}
+
+struct AnimEncoderDelete {
+  void operator()(WebPAnimEncoder* encoder) const noexcept { WebPAnimEncoderDelete(encoder); }
+};
+struct MuxDelete {
+  void operator()(WebPMux* mux) const noexcept { WebPMuxDelete(mux); }
+};
+
+// A first frame with transparent margins (the animation encoder keeps only
+// its middle) and a second one covering the canvas.
+std::vector<RgbaPixels> TwoFrames(int width, int height) {
+  RgbaPixels first = PatternRgba(width, height, 11, false);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool margin = x < width / 4 || x >= width * 3 / 4 || y < height / 3;
+      if (margin)
+        first.rgba[4 * (static_cast<std::size_t>(y) * width + x) + 3] = 0;
+    }
+  }
+  return {first, PatternRgba(width, height, 12, true)};
+}
+
+}  // namespace
+
+RgbaPixels PatternRgba(int width, int height, std::uint32_t seed, bool withAlpha) {
+  const Bitmap colours = PatternBitmap(width, height, seed);
+  RgbaPixels pixels{width, height, {}};
+  pixels.rgba.reserve(4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb colour = PixelAt(colours, x, y);
+      const auto alpha = static_cast<std::uint8_t>(withAlpha ? (x + 37 * y) & 0xFF : 0xFF);
+      pixels.rgba.insert(pixels.rgba.end(), {colour.red, colour.green, colour.blue, alpha});
+    }
+  }
+  return pixels;
+}
+
+std::vector<std::uint8_t> EncodeWebp(const RgbaPixels& pixels, WebpCoding coding, bool withAlpha) {
+  std::uint8_t* output = nullptr;
+  std::size_t size = 0;
+  const bool lossless = coding == WebpCoding::Lossless;
+  if (withAlpha) {
+    const int stride = 4 * pixels.width;
+    size = lossless ? WebPEncodeLosslessRGBA(pixels.rgba.data(), pixels.width, pixels.height,
+                                             stride, &output)
+                    : WebPEncodeRGBA(pixels.rgba.data(), pixels.width, pixels.height, stride,
+                                     kLossyQuality, &output);
+  } else {
+    std::vector<std::uint8_t> rgb;
+    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4)
+      rgb.insert(rgb.end(), pixels.rgba.begin() + i, pixels.rgba.begin() + i + 3);
+    const int stride = 3 * pixels.width;
+    size = lossless
+               ? WebPEncodeLosslessRGB(rgb.data(), pixels.width, pixels.height, stride, &output)
+               : WebPEncodeRGB(rgb.data(), pixels.width, pixels.height, stride, kLossyQuality,
+                               &output);
+  }
+  return TakeOutput(output, size);
+}
+
+std::vector<std::uint8_t> EncodeWebpAnimation(const std::vector<RgbaPixels>& frames,
+                                              WebpCoding coding) {
+  if (frames.empty())
+    throw std::invalid_argument("an animation needs frames");
+  WebPAnimEncoderOptions options;
+  WebPConfig config;
+  if (WebPAnimEncoderOptionsInit(&options) == 0 || WebPConfigInit(&config) == 0)
+    throw std::runtime_error("libwebp's headers and library differ");
+  config.lossless = coding == WebpCoding::Lossless ? 1 : 0;
+  config.quality = kLossyQuality;
+  const std::unique_ptr<WebPAnimEncoder, AnimEncoderDelete> encoder(
+      WebPAnimEncoderNew(frames[0].width, frames[0].height, &options));
+  int timestamp = 0;
+  for (const RgbaPixels& frame : frames) {
+    WebPPicture picture;
+    WebPPictureInit(&picture);
+    picture.width = frame.width;
+    picture.height = frame.height;
+    picture.use_argb = 1;
+    const bool added = WebPPictureImportRGBA(&picture, frame.rgba.data(), 4 * frame.width) != 0 &&
+                       WebPAnimEncoderAdd(encoder.get(), &picture, timestamp, &config) != 0;
+    WebPPictureFree(&picture);
+    if (!added)
+      throw std::runtime_error("libwebp could not add a frame");
+    timestamp += kFrameMilliseconds;
+  }
+  WebPData data;
+  WebPDataInit(&data);
+  if (WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr) == 0 ||
+      WebPAnimEncoderAssemble(encoder.get(), &data) == 0) {
+    throw std::runtime_error("libwebp could not assemble the animation");
+  }
+  return TakeData(data);
+}
+
+std::vector<std::uint8_t> WithWebpIccProfile(const std::vector<std::uint8_t>& file,
+                                             const std::vector<std::uint8_t>& profile) {
+  const WebPData bitstream{file.data(), file.size()};
+  const std::unique_ptr<WebPMux, MuxDelete> mux(WebPMuxCreate(&bitstream, 1));
+  const WebPData chunk{profile.data(), profile.size()};
+  WebPData assembled;
+  WebPDataInit(&assembled);
+  if (mux == nullptr || WebPMuxSetChunk(mux.get(), "ICCP", &chunk, 1) != WEBP_MUX_OK ||
+      WebPMuxAssemble(mux.get(), &assembled) != WEBP_MUX_OK) {
+    throw std::runtime_error("libwebp's mux library could not add the profile");
+  }
+  return TakeData(assembled);
+}
+
+std::vector<NamedFile> WebpSeedFiles() {
+  std::vector<NamedFile> files;
+  for (const WebpCoding coding : {WebpCoding::Lossy, WebpCoding::Lossless}) {
+    const std::string name = coding == WebpCoding::Lossy ? "lossy" : "lossless";
+    for (const bool alpha : {false, true}) {
+      files.push_back({name + (alpha ? "-alpha" : "") + ".webp",
+                       EncodeWebp(PatternRgba(23, 17, 3, alpha), coding, alpha)});
+    }
+  }
+  files.push_back({"animation.webp", EncodeWebpAnimation(TwoFrames(24, 18), WebpCoding::Lossless)});
+  files.push_back({"display-p3.webp", WithWebpIccProfile(files[0].bytes, DisplayP3Profile())});
+  return files;
+}
+
+}  // namespace tavistry::test
