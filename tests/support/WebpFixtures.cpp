@@ -24,6 +24,11 @@ std::vector<std::uint8_t> TakeOutput(std::uint8_t* output, std::size_t size) {
   return file;
 }
 
+void StoreLittleEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 std::vector<std::uint8_t> TakeData(WebPData& data) {
   std::vector<std::uint8_t> file(data.bytes, data.bytes + data.size);
   WebPDataClear(&data);
@@ -137,6 +142,25 @@ std::vector<std::uint8_t> WithWebpIccProfile(const std::vector<std::uint8_t>& fi
     throw std::runtime_error("libwebp's mux library could not add the profile");
   }
   return TakeData(assembled);
+}
+
+std::vector<std::uint8_t> WebpLosslessHeader(std::uint32_t width, std::uint32_t height,
+                                             std::uint32_t version) {
+  std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0,    'W', 'E', 'B', 'P', 'V',
+                                    'P', '8', 'L', 0,   0, 0, 0, 0x2F, 0,   0,   0,   0};
+  constexpr std::size_t kRiffSizeAt = 4, kChunkSizeAt = 16, kSizeBitsAt = 21;
+  StoreLittleEndian32(file, kSizeBitsAt, (width - 1) | (height - 1) << 14 | version << 29);
+  file.resize(file.size() + 16, 0x55);
+  StoreLittleEndian32(file, kChunkSizeAt, static_cast<std::uint32_t>(file.size() - 20));
+  StoreLittleEndian32(file, kRiffSizeAt, static_cast<std::uint32_t>(file.size() - 8));
+  return file;
+}
+
+std::vector<std::uint8_t> WithSpoiltWebpData(std::vector<std::uint8_t> file) {
+  constexpr std::size_t kDataAt = 30;  // after the chunk's header and the bitstream's 5 bytes
+  for (std::size_t i = kDataAt; i < kDataAt + 10 && i < file.size(); ++i)
+    file[i] = 0xFF;
+  return file;
 }
 
 std::vector<NamedFile> WebpSeedFiles() {

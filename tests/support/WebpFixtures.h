@@ -38,6 +38,16 @@ std::vector<std::uint8_t> EncodeWebpAnimation(const std::vector<RgbaPixels>& fra
 std::vector<std::uint8_t> WithWebpIccProfile(const std::vector<std::uint8_t>& file,
                                              const std::vector<std::uint8_t>& profile);
 
+// A lossless file of a few dozen bytes whose header claims width x height (at
+// most 16384 a side) in the given bitstream version (0 is the only one), its
+// data any bits.
+std::vector<std::uint8_t> WebpLosslessHeader(std::uint32_t width, std::uint32_t height,
+                                             std::uint32_t version = 0);
+
+// A lossless file with ten bytes of its data spoilt just after its header,
+// which libwebp refuses as damaged.
+std::vector<std::uint8_t> WithSpoiltWebpData(std::vector<std::uint8_t> file);
+
 // Lossy and lossless, with and without alpha, an animation and a tagged file.
 std::vector<NamedFile> WebpSeedFiles();
 

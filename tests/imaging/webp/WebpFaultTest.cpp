@@ -27,31 +27,6 @@ Bytes FirstBytes(Bytes bytes, std::size_t count) {
   return bytes;
 }
 
-void StoreLittleEndian32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i)
-    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// A lossless file of a few dozen bytes whose header claims width x height (at
-// most 16384 a side) in the given bitstream version (0 is the only one).
-Bytes LosslessHeader(std::uint32_t width, std::uint32_t height, std::uint32_t version = 0) {
-  Bytes file = {'R', 'I', 'F', 'F', 0, 0, 0, 0,    'W', 'E', 'B', 'P', 'V',
-                'P', '8', 'L', 0,   0, 0, 0, 0x2F, 0,   0,   0,   0};
-  const std::uint32_t bits = (width - 1) | (height - 1) << 14 | version << 29;
-  StoreLittleEndian32(file, 21, bits);
-  file.resize(file.size() + 16, 0x55);  // the data: any bits
-  StoreLittleEndian32(file, 16, static_cast<std::uint32_t>(file.size() - 20));
-  StoreLittleEndian32(file, 4, static_cast<std::uint32_t>(file.size() - 8));
-  return file;
-}
-
-// The lossless file with a run of bytes after its header spoilt.
-Bytes WithSpoiltData(Bytes file) {
-  for (std::size_t i = 30; i < 40 && i < file.size(); ++i)
-    file[i] = 0xFF;
-  return file;
-}
-
 std::optional<ImagingFault> FaultOf(const std::string& path) {
   try {
     Picture picture;
@@ -85,8 +60,8 @@ TEST(WebpFault, EachFailureCarriesItsKind) {
       {"signature-only.webp", FirstBytes(lossless, 12), ImagingFailure::HeaderEndsEarly},
       {"cut-signature.webp", FirstBytes(lossless, 6), ImagingFailure::HeaderEndsEarly},
       {"cut-header.webp", FirstBytes(lossless, 22), ImagingFailure::HeaderEndsEarly},
-      {"version-1.webp", LosslessHeader(8, 8, 1), ImagingFailure::DamagedHeader},
-      {"spoilt.webp", WithSpoiltData(lossless), ImagingFailure::DamagedData},
+      {"version-1.webp", test::WebpLosslessHeader(8, 8, 1), ImagingFailure::DamagedHeader},
+      {"spoilt.webp", test::WithSpoiltWebpData(lossless), ImagingFailure::DamagedData},
       // Its first frame not there whole: no frame to draw.
       {"cut-animation.webp", FirstBytes(animation, animation.size() * 2 / 5),
        ImagingFailure::DataEndsEarly},
@@ -107,7 +82,7 @@ TEST(WebpFault, EachFailureCarriesItsKind) {
 TEST(WebpFault, APictureTooLargeForItsFileFailsAtOnce) {
   const test::TemporaryFolder folder;
   const std::optional<ImagingFault> fault =
-      FaultOf(folder.write("huge.webp", LosslessHeader(16384, 16384)));
+      FaultOf(folder.write("huge.webp", test::WebpLosslessHeader(16384, 16384)));
   ASSERT_TRUE(fault.has_value());
   EXPECT_EQ(fault->kind, ImagingFailure::OutOfMemory);
   EXPECT_EQ(fault->format, PictureFormat::WebP);
