@@ -30,8 +30,10 @@ void WhiteGroundRows::begin(std::int32_t height) {
 }
 
 void WhiteGroundRows::sendWhite(std::int64_t count) {
+  if (count <= 0)
+    return;  // the batch keeps what it holds, and what is known of it
   const std::size_t rowBytes = kBgrBytes * static_cast<std::size_t>(width_);
-  for (std::size_t i = 0; i < RowBatch::kRows && count > 0; ++i)
+  for (std::size_t i = 0; i < RowBatch::kRows; ++i)
     std::memset(batch_.row(i), kWhiteSample, rowBytes);
   colouredPixels_ = 0;
   while (count > 0) {

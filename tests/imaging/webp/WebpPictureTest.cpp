@@ -190,32 +190,39 @@ TEST(WebpPicture, AlphaIsBlendedOverWhite) {
   }
 }
 
-// The first frame keeps only its visible middle: it lies at an offset on a
-// canvas that is transparent around it.
+// The first frame keeps only its visible part: it lies at an offset on a
+// canvas that is transparent around it, below a transparent band or at the
+// top.
 TEST(WebpPicture, AnAnimationShowsItsFirstFrameOnItsCanvas) {
   const test::TemporaryFolder folder;
-  RgbaPixels first = test::PatternRgba(48, 36, 8, true);
-  for (int y = 0; y < first.height; ++y) {
-    for (int x = 0; x < first.width; ++x) {
-      if (x < 10 || x >= 40 || y < 12)
-        first.rgba[4 * (std::size_t(y) * first.width + x) + 3] = 0;
-    }
-  }
+  const struct {
+    int left, right, top;  // the first frame's visible columns and first visible row
+  } visible[] = {{10, 40, 12}, {10, 40, 0}};
   const RgbaPixels second = test::PatternRgba(48, 36, 9, false);
-  for (const WebpCoding coding : {WebpCoding::Lossless, WebpCoding::Lossy}) {
-    SCOPED_TRACE(coding == WebpCoding::Lossy ? "lossy" : "lossless");
-    const Bytes file = test::EncodeWebpAnimation({first, second}, coding);
-    const Bitmap expected = LibwebpFirstFrame(file);
-    if (coding == WebpCoding::Lossless)
-      ExpectSamePixels(expected, BlendedPixels(first));
-    Picture picture = Loaded(folder, "animation.webp", file);
-    Bitmap copy;
-    picture.copyTo(copy);
-    ExpectSamePixels(copy, expected);
-    Picture reduced = Loaded(folder, "animation.webp", file);
-    Bitmap stretched = expected;
-    StretchBitmap(&stretched, 20, 15);
-    ExpectSamePixels(StretchPicture(reduced, 20, 15), stretched);
+  for (const auto& part : visible) {
+    RgbaPixels first = test::PatternRgba(48, 36, 8, true);
+    for (int y = 0; y < first.height; ++y) {
+      for (int x = 0; x < first.width; ++x) {
+        if (x < part.left || x >= part.right || y < part.top)
+          first.rgba[4 * (std::size_t(y) * first.width + x) + 3] = 0;
+      }
+    }
+    for (const WebpCoding coding : {WebpCoding::Lossless, WebpCoding::Lossy}) {
+      SCOPED_TRACE((coding == WebpCoding::Lossy ? "lossy from row " : "lossless from row ") +
+                   std::to_string(part.top));
+      const Bytes file = test::EncodeWebpAnimation({first, second}, coding);
+      const Bitmap expected = LibwebpFirstFrame(file);
+      if (coding == WebpCoding::Lossless)
+        ExpectSamePixels(expected, BlendedPixels(first));
+      Picture picture = Loaded(folder, "animation.webp", file);
+      Bitmap copy;
+      picture.copyTo(copy);
+      ExpectSamePixels(copy, expected);
+      Picture reduced = Loaded(folder, "animation.webp", file);
+      Bitmap stretched = expected;
+      StretchBitmap(&stretched, 20, 15);
+      ExpectSamePixels(StretchPicture(reduced, 20, 15), stretched);
+    }
   }
 }
 

@@ -20,7 +20,7 @@ class WhiteGroundRows {
   // Announces height rows of 24 bits to the sink, before any is sent.
   void begin(std::int32_t height);
 
-  // Hands count white rows on.
+  // Hands count white rows on (none when count is not positive).
   void sendWhite(std::int64_t count);
 
   // Hands on one row for each of rows, each holding `pixels` BGRA pixels,
