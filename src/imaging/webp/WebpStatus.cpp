@@ -52,6 +52,11 @@ void ThrowWebpStatus(VP8StatusCode status, WebpPart part) {
     case VP8_STATUS_BITSTREAM_ERROR:
       ThrowWebpFailure(header ? ImagingFailure::DamagedHeader : ImagingFailure::DamagedData,
                        "bitstream error");
+    case VP8_STATUS_USER_ABORT:
+      // Nothing of ours stops a decode: libwebp's incremental decoder says
+      // this when a row cannot be finished, such as when a lossy picture's
+      // alpha data is damaged.
+      ThrowWebpFailure(ImagingFailure::DamagedData, "damaged alpha data");
     case VP8_STATUS_UNSUPPORTED_FEATURE:
       ThrowWebpFailure(ImagingFailure::Unsupported, "unsupported feature");
     case VP8_STATUS_NOT_ENOUGH_DATA:
@@ -59,7 +64,6 @@ void ThrowWebpStatus(VP8StatusCode status, WebpPart part) {
     case VP8_STATUS_OK:
     case VP8_STATUS_INVALID_PARAM:
     case VP8_STATUS_SUSPENDED:
-    case VP8_STATUS_USER_ABORT:
       break;
   }
   throw AssertionFailure();

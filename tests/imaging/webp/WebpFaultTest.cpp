@@ -3,9 +3,11 @@
 // large for its file refused before anything is set aside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imaging/ImagingError.h"
@@ -25,6 +27,17 @@ using test::WebpCoding;
 Bytes FirstBytes(Bytes bytes, std::size_t count) {
   bytes.resize(count);
   return bytes;
+}
+
+// The file with the compressed alpha data of its ALPH chunk spoilt (after
+// the chunk's header and the data's own byte of flags).
+Bytes WithSpoiltAlpha(Bytes file) {
+  const std::string_view name = "ALPH";
+  const auto chunk = std::search(file.begin(), file.end(), name.begin(), name.end());
+  const std::size_t data = static_cast<std::size_t>(chunk - file.begin()) + 9;
+  for (std::size_t i = data; i < data + 8 && i < file.size(); ++i)
+    file[i] ^= 0xA5;
+  return file;
 }
 
 std::optional<ImagingFault> FaultOf(const std::string& path) {
@@ -62,6 +75,11 @@ TEST(WebpFault, EachFailureCarriesItsKind) {
       {"cut-header.webp", FirstBytes(lossless, 22), ImagingFailure::HeaderEndsEarly},
       {"version-1.webp", test::WebpLosslessHeader(8, 8, 1), ImagingFailure::DamagedHeader},
       {"spoilt.webp", test::WithSpoiltWebpData(lossless), ImagingFailure::DamagedData},
+      // libwebp's decoder stops at the first row whose alpha it cannot decode.
+      {"spoilt-alpha.webp",
+       WithSpoiltAlpha(
+           test::EncodeWebp(test::PatternRgba(64, 48, 4, true), WebpCoding::Lossy, true)),
+       ImagingFailure::DamagedData},
       // Its first frame not there whole: no frame to draw.
       {"cut-animation.webp", FirstBytes(animation, animation.size() * 2 / 5),
        ImagingFailure::DataEndsEarly},

@@ -16,7 +16,8 @@ namespace tavistry {
 enum class WebpPart { Header, Data };
 
 // Throws the failure status stands for where it happened: a damaged header
-// or damaged data, a header or data that ends early, an unsupported feature;
+// or damaged data (and a row libwebp cannot finish, its alpha damaged), a
+// header or data that ends early, an unsupported feature;
 // std::bad_alloc for memory. A status that only a mistake of ours can cause
 // throws AssertionFailure.
 [[noreturn]] void ThrowWebpStatus(VP8StatusCode status, WebpPart part);
