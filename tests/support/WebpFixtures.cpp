@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "support/ColourProfileFixtures.h"
 #include "support/TestBitmaps.h"
@@ -174,6 +175,13 @@ std::vector<NamedFile> WebpSeedFiles() {
   }
   files.push_back({"animation.webp", EncodeWebpAnimation(TwoFrames(24, 18), WebpCoding::Lossless)});
   files.push_back({"display-p3.webp", WithWebpIccProfile(files[0].bytes, DisplayP3Profile())});
+  // Its alpha data there, its extended header's flag for it not set: libwebp
+  // goes by the data.
+  std::vector<std::uint8_t> unflagged = files[1].bytes;
+  constexpr std::size_t kFlagsAt = 20;
+  constexpr std::uint8_t kAlphaFlag = 0x10;
+  unflagged.at(kFlagsAt) &= static_cast<std::uint8_t>(~kAlphaFlag);
+  files.push_back({"alpha-unflagged.webp", std::move(unflagged)});
   return files;
 }
 

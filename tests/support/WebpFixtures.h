@@ -48,7 +48,8 @@ std::vector<std::uint8_t> WebpLosslessHeader(std::uint32_t width, std::uint32_t 
 // which libwebp refuses as damaged.
 std::vector<std::uint8_t> WithSpoiltWebpData(std::vector<std::uint8_t> file);
 
-// Lossy and lossless, with and without alpha, an animation and a tagged file.
+// Lossy and lossless, with and without alpha, an animation, a tagged file and
+// one whose alpha data its extended header does not announce.
 std::vector<NamedFile> WebpSeedFiles();
 
 }  // namespace tavistry::test

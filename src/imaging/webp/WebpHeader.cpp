@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -54,6 +55,61 @@ void RequireRiffSignature(SourcePrefix& prefix) {
     ThrowWebpFailure(ImagingFailure::HeaderEndsEarly);
 }
 
+// An extended file: "VP8X" and its ten bytes of flags and canvas size, then
+// chunks up to the frame's.
+constexpr std::array<std::uint8_t, 4> kExtended = {'V', 'P', '8', 'X'};
+constexpr std::size_t kChunkHeaderBytes = 8;  // the name and the payload's size
+constexpr std::size_t kFirstChunkAfterExtended = kRiffHeaderBytes + kChunkHeaderBytes + 10;
+// The frame headers libwebp reads the size (and alpha) from.
+constexpr std::size_t kLossyFrameHeaderBytes = 10;
+constexpr std::size_t kLosslessHeaderBytes = 5;
+
+bool NameIs(std::span<const std::uint8_t> bytes, std::size_t at,
+            const std::array<std::uint8_t, 4>& name) {
+  return bytes.size() >= at + name.size() &&
+         std::equal(name.begin(), name.end(), bytes.begin() + at);
+}
+
+std::uint64_t LittleEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value |= std::uint64_t{bytes[at + i]} << (8 * i);
+  return value;
+}
+
+// How many of an extended still file's first bytes hold its frame header, the
+// chunks before it walked; none while bytes end before that is known. Given
+// fewer, libwebp's features come from the extended header alone, so the
+// alpha, the coding and the check of the frame's size against the canvas
+// would depend on how much of the file had been read.
+std::optional<std::uint64_t> ExtendedFrameHeaderEnd(std::span<const std::uint8_t> bytes) {
+  constexpr std::array<std::uint8_t, 4> kLossy = {'V', 'P', '8', ' '};
+  constexpr std::array<std::uint8_t, 4> kLossless = {'V', 'P', '8', 'L'};
+  std::uint64_t at = kFirstChunkAfterExtended;
+  while (at + kChunkHeaderBytes <= bytes.size()) {
+    const auto chunk = static_cast<std::size_t>(at);
+    if (NameIs(bytes, chunk, kLossy))
+      return at + kChunkHeaderBytes + kLossyFrameHeaderBytes;
+    if (NameIs(bytes, chunk, kLossless))
+      return at + kChunkHeaderBytes + kLosslessHeaderBytes;
+    const std::uint64_t payload = LittleEndian32(bytes, chunk + 4);
+    at += kChunkHeaderBytes + payload + (payload & 1);  // payloads are padded to even sizes
+  }
+  return std::nullopt;
+}
+
+// Grows prefix until it holds an extended still file's frame header. Throws
+// ImagingError HeaderEndsEarly when the file ends first.
+void ReadOnToTheFrameHeader(SourcePrefix& prefix) {
+  for (;;) {
+    const std::optional<std::uint64_t> end = ExtendedFrameHeaderEnd(prefix.bytes());
+    if (end && *end <= prefix.bytes().size())
+      return;
+    if (!prefix.grow())
+      ThrowWebpFailure(ImagingFailure::HeaderEndsEarly);
+  }
+}
+
 struct DemuxDelete {
   void operator()(WebPDemuxer* demux) const noexcept { WebPDemuxDelete(demux); }
 };
@@ -73,6 +129,13 @@ WebpHeader ReadWebpHeader(SourcePrefix& prefix) {
       ThrowWebpStatus(status, WebpPart::Header);
     if (!prefix.grow())
       ThrowWebpFailure(ImagingFailure::HeaderEndsEarly);
+  }
+  if (NameIs(prefix.bytes(), kRiffHeaderBytes, kExtended) && features.has_animation == 0) {
+    ReadOnToTheFrameHeader(prefix);
+    const VP8StatusCode status =
+        WebPGetFeatures(prefix.bytes().data(), prefix.bytes().size(), &features);
+    if (status != VP8_STATUS_OK)
+      ThrowWebpStatus(status, WebpPart::Header);
   }
   WebpHeader header;
   header.width = features.width;
