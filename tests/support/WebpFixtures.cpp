@@ -182,6 +182,18 @@ std::vector<NamedFile> WebpSeedFiles() {
   constexpr std::uint8_t kAlphaFlag = 0x10;
   unflagged.at(kFlagsAt) &= static_cast<std::uint8_t>(~kAlphaFlag);
   files.push_back({"alpha-unflagged.webp", std::move(unflagged)});
+  // Its chunk's size and the RIFF size 16 bytes short of the lossless data
+  // that follows: libwebp reads on past the chunk when given the file whole,
+  // stops at its end when given it in small steps.
+  std::vector<std::uint8_t> shortChunk = files[2].bytes;
+  constexpr std::size_t kRiffSizeAt = 4, kChunkSizeAt = 16;
+  for (const std::size_t at : {kRiffSizeAt, kChunkSizeAt}) {
+    std::uint32_t size = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      size |= std::uint32_t{shortChunk.at(at + i)} << (8 * i);
+    StoreLittleEndian32(shortChunk, at, size - 16);
+  }
+  files.push_back({"lossless-short-chunk.webp", std::move(shortChunk)});
   return files;
 }
 

@@ -49,7 +49,8 @@ std::vector<std::uint8_t> WebpLosslessHeader(std::uint32_t width, std::uint32_t 
 std::vector<std::uint8_t> WithSpoiltWebpData(std::vector<std::uint8_t> file);
 
 // Lossy and lossless, with and without alpha, an animation, a tagged file and
-// one whose alpha data its extended header does not announce.
+// one whose alpha data its extended header does not announce, and a lossless
+// one whose chunk is shorter than its data.
 std::vector<NamedFile> WebpSeedFiles();
 
 }  // namespace tavistry::test

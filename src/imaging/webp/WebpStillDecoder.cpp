@@ -1,6 +1,6 @@
 // The incremental decode of a still picture: libwebp decodes into one buffer
 // of the whole picture (its output cannot be smaller), fed the file's bytes a
-// piece at a time, and the rows it finishes after each piece go on at once.
+// step at a time, and the rows it finishes after each step go on at once.
 #include "WebpStillDecoder.h"
 
 #include <webp/decode.h>
@@ -34,10 +34,16 @@ struct DecoderDelete {
 };
 using IncrementalDecoder = std::unique_ptr<WebPIDecoder, DecoderDelete>;
 
-// The file's bytes as the decoder is given them: a piece more each time,
+// How much more of the file the decoder is given each time, whatever the
+// pieces it is read in: libwebp's incremental decoder can give a damaged file
+// other rows, or fail on it, depending on where its input stopped, and a file
+// must decode alike however it is read.
+constexpr std::size_t kFeedStepBytes = kDefaultPieceBytes;
+
+// The file's bytes as the decoder is given them: a step more each time,
 // always from the first byte on in one buffer, for libwebp's decoder reads
 // the bytes it was given where they lie (to keep the bitstream of a lossless
-// picture whole it would otherwise copy all of it again for every piece).
+// picture whole it would otherwise copy all of it again for every step).
 // Bytes held in memory are given where they are.
 class FileFeed {
  public:
@@ -51,23 +57,26 @@ class FileFeed {
     }
   }
 
-  // Reads the next piece; false when the file has been read to its end.
-  // Throws what the source's reads throw.
-  bool readPiece() {
+  // Reads the next step, a piece at a time; false when the file has been
+  // read to its end. Throws what the source's reads throw.
+  bool readStep() {
     const std::uint64_t left = source_.size() - available_;
     if (left == 0)
       return false;
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(source_.pieceBytes(), left));
+    const std::size_t stepEnd =
+        available_ + static_cast<std::size_t>(std::min<std::uint64_t>(kFeedStepBytes, left));
     if (held_) {
-      available_ += count;
+      available_ = stepEnd;
       return true;
     }
-    const std::size_t read =
-        source_.readAt(available_, std::span(buffer_.data() + available_, count));
-    if (read != count)  // a file source reads to its size or throws FileChanged
-      throw AssertionFailure();
-    available_ += count;
+    while (available_ < stepEnd) {
+      const std::size_t count = std::min(source_.pieceBytes(), stepEnd - available_);
+      const std::size_t read =
+          source_.readAt(available_, std::span(buffer_.data() + available_, count));
+      if (read != count)  // a file source reads to its size or throws FileChanged
+        throw AssertionFailure();
+      available_ += count;
+    }
     return true;
   }
 
@@ -163,7 +172,7 @@ void DecodeWebpStill(const ByteSource& source, const WebpHeader& header, RowSink
   StillRows rows(header, sink);
   FileFeed feed(source);
   bool complete = false;
-  while (!complete && feed.readPiece())
+  while (!complete && feed.readStep())
     complete = rows.update(feed.data(), feed.available());
   if (rows.sendMissingRows() > 0 || !complete)
     report.add({DecodeWarningKind::DataEndsEarly, PictureFormat::WebP});

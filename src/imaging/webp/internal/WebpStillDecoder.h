@@ -1,5 +1,5 @@
 // A still WebP picture decoded by libwebp's incremental decoder as the file
-// is read a piece at a time, each row handed on as soon as it is decoded, so
+// is read, 64 KiB more at a time, each row handed on as soon as it is decoded, so
 // that a picture that shrinks is reduced while its rows are still in the
 // processor's cache.
 #pragma once
