@@ -4,8 +4,10 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "support/ColourProfileFixtures.h"
@@ -194,6 +196,15 @@ std::vector<NamedFile> WebpSeedFiles() {
     StoreLittleEndian32(shortChunk, at, size - 16);
   }
   files.push_back({"lossless-short-chunk.webp", std::move(shortChunk)});
+  // An animation whose last frame's chunk claims more than the file holds:
+  // libwebp's demux library refuses the file once it reads that far.
+  std::vector<RgbaPixels> frames = TwoFrames(24, 18);
+  frames.push_back(PatternRgba(24, 18, 13, true));
+  std::vector<std::uint8_t> badTail = EncodeWebpAnimation(frames, WebpCoding::Lossless);
+  const std::string_view frameChunk = "ANMF";
+  auto last = std::find_end(badTail.begin(), badTail.end(), frameChunk.begin(), frameChunk.end());
+  StoreLittleEndian32(badTail, static_cast<std::size_t>(last - badTail.begin()) + 4, 0x7FFFFFF0);
+  files.push_back({"animation-bad-tail.webp", std::move(badTail)});
   return files;
 }
 

@@ -50,7 +50,8 @@ std::vector<std::uint8_t> WithSpoiltWebpData(std::vector<std::uint8_t> file);
 
 // Lossy and lossless, with and without alpha, an animation, a tagged file and
 // one whose alpha data its extended header does not announce, and a lossless
-// one whose chunk is shorter than its data.
+// one whose chunk is shorter than its data; an animation spoilt in its last
+// frame.
 std::vector<NamedFile> WebpSeedFiles();
 
 }  // namespace tavistry::test

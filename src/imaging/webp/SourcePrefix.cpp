@@ -7,30 +7,36 @@
 namespace tavistry {
 
 SourcePrefix::SourcePrefix(const ByteSource& source) : source_(source) {
-  if (const auto held = source.held()) {
-    data_ = held->data();
-    length_ = held->size();
-    return;
-  }
-  read_.resize(
-      static_cast<std::size_t>(std::min<std::uint64_t>(source.pieceBytes(), source.size())));
-  length_ = source.readAt(0, read_);
-  data_ = read_.data();
+  readTo(std::min<std::uint64_t>(kFirstPrefixBytes, source.size()));
 }
 
 bool SourcePrefix::grow() {
   if (length_ >= source_.size())
     return false;
-  const std::uint64_t wanted = std::min<std::uint64_t>(2 * std::uint64_t{length_}, source_.size());
+  const std::size_t before = length_;
+  readTo(std::min<std::uint64_t>(std::max<std::uint64_t>(2 * std::uint64_t{before}, 1),
+                                 source_.size()));
+  return length_ > before;
+}
+
+void SourcePrefix::readTo(std::uint64_t wanted) {
+  if (const auto held = source_.held()) {
+    data_ = held->data();
+    length_ = static_cast<std::size_t>(wanted);
+    return;
+  }
   if (wanted > read_.max_size())
     throw std::bad_alloc();
   read_.resize(static_cast<std::size_t>(wanted));
-  const std::span<std::uint8_t> more(read_.data() + length_, read_.size() - length_);
-  const std::size_t count = source_.readAt(length_, more);
-  length_ += count;
+  while (length_ < read_.size()) {
+    const std::size_t count = std::min(source_.pieceBytes(), read_.size() - length_);
+    const std::size_t read = source_.readAt(length_, std::span(read_.data() + length_, count));
+    length_ += read;
+    if (read < count)  // a source that ends early: what there is
+      break;
+  }
   read_.resize(length_);
   data_ = read_.data();
-  return count > 0;
 }
 
 }  // namespace tavistry

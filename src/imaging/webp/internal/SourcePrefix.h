@@ -1,7 +1,10 @@
 // The first bytes of a source, read as far as a parser turns out to need:
 // libwebp's header parsers say only that they want more, not how much, so the
 // prefix is read again twice as long until they are content, never past the
-// source's end. Bytes a source holds in memory are used where they lie.
+// source's end. Its lengths are always the same (64 KiB, then doubled),
+// whatever the pieces the source is read in and whether its bytes are held,
+// for on a damaged file libwebp's parsers can answer otherwise when given
+// more. Bytes a source holds in memory are used where they lie.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +17,8 @@ namespace tavistry {
 
 class SourcePrefix {
  public:
-  // The first piece of source (pieceBytes() bytes, fewer for a shorter
-  // source), or everything a source holds. source must outlive the prefix.
+  // The first kFirstPrefixBytes of source (fewer for a shorter source), read
+  // a piece at a time. source must outlive the prefix.
   // Throws what the source's readAt throws, std::bad_alloc.
   explicit SourcePrefix(const ByteSource& source);
 
@@ -24,10 +27,16 @@ class SourcePrefix {
 
   // Reads on to twice the length, or to the source's end when that comes
   // first; false, reading nothing, when the prefix is the whole source
-  // already. Throws what the source's readAt throws, std::bad_alloc.
+  // already (or the source gives no more). Throws what the source's readAt throws, std::bad_alloc.
   bool grow();
 
  private:
+  // Enough for the headers and an ICC profile of most files in one read.
+  static constexpr std::size_t kFirstPrefixBytes = kDefaultPieceBytes;
+
+  // Makes the prefix the first wanted bytes (fewer if the source ends first).
+  void readTo(std::uint64_t wanted);
+
   const ByteSource& source_;
   FileBytes read_;  // the bytes of a source that holds none
   const std::uint8_t* data_ = nullptr;
