@@ -1,12 +1,14 @@
 // Writes the large photograph-like benchmark inputs row by row, so that a
 // 40000 x 40000 picture never has to be held in memory: PNG through libpng
-// (its default filter choice and compression, as most tools write them) and
-// JPEG through libjpeg.
+// (its default filter choice and compression, as most tools write them),
+// JPEG through libjpeg, and lossy WebP through libwebp (whole, as its simple
+// encoder takes it).
 // Usage: tavistry-bench-picture KIND WIDTH HEIGHT OUTPUT [SEED [LEVEL [GRAIN]]]
 //   KIND: png-rgb8, png-gray8, png-rgb16, png-black (8-bit RGB, every pixel 0),
 //         jpeg-progressive-444 (quality 92, no chroma subsampling),
 //         jpeg-display-p3 (baseline, quality 92, 4:2:0, as a phone or camera
-//         writes it, tagged with a Display P3 ICC profile in APP2 segments)
+//         writes it, tagged with a Display P3 ICC profile in APP2 segments),
+//         webp-lossy (quality 90)
 //   SEED picks the content (1), LEVEL the PNG compression level (zlib's
 //   default), GRAIN the sensor grain's deviation in tenths of a level of 255
 //   (100)
@@ -23,6 +25,7 @@
 #include <jpeglib.h>
 #include <lcms2.h>
 #include <png.h>
+#include <webp/encode.h>
 #include <zlib.h>
 
 #include "imaging/colour/NclxProfile.h"
@@ -30,6 +33,8 @@
 namespace {
 
 constexpr int kJpegQuality = 92;
+// What web shops and phones' sharing often write: a little below the JPEG's.
+constexpr float kWebpQuality = 90;
 
 // The grain of a camera's sensor at ordinary light, in tenths of a level of
 // 255: a deviation of 10 levels, which leaves a PNG of it little to compress.
@@ -293,6 +298,25 @@ void WriteJpeg(std::FILE* file, JpegKind kind, std::int32_t width, std::int32_t 
   jpeg_destroy_compress(&info);
 }
 
+void WriteLossyWebp(std::FILE* file, std::int32_t width, std::int32_t height, std::uint64_t seed) {
+  const std::size_t stride = 3 * std::size_t(width);
+  std::vector<std::uint8_t> pixels(stride * std::size_t(height));
+  PhotoRows photo(width, height, seed, kSensorGrainTenths);
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::vector<std::uint16_t>& rgb = photo.row(y);
+    std::transform(rgb.begin(), rgb.end(), pixels.begin() + std::ptrdiff_t(stride * y), To8Bits);
+  }
+  std::uint8_t* encoded = nullptr;
+  const std::size_t size =
+      WebPEncodeRGB(pixels.data(), width, height, static_cast<int>(stride), kWebpQuality, &encoded);
+  if (size == 0)
+    Fail("libwebp cannot encode the picture");
+  const bool written = std::fwrite(encoded, 1, size, file) == size;
+  WebPFree(encoded);
+  if (!written)
+    Fail("cannot write the WebP file");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -300,7 +324,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: tavistry-bench-picture KIND WIDTH HEIGHT OUTPUT [SEED [LEVEL [GRAIN]]]\n"
                  "  KIND: png-rgb8 png-gray8 png-rgb16 png-black jpeg-progressive-444\n"
-                 "        jpeg-display-p3\n");
+                 "        jpeg-display-p3 webp-lossy\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -330,6 +354,8 @@ int main(int argc, char** argv) {
     WriteJpeg(file, JpegKind::Progressive444, width, height, seed);
   } else if (kind == "jpeg-display-p3") {
     WriteJpeg(file, JpegKind::DisplayP3, width, height, seed);
+  } else if (kind == "webp-lossy") {
+    WriteLossyWebp(file, width, height, seed);
   } else {
     Fail("unknown KIND " + kind);
   }

@@ -34,6 +34,8 @@ declare -A bench_input_recipes=(
   [huge-gray.png]="MakePicture.cpp png-gray8 40000 40000 OUT 10"
   [black.png]="MakePicture.cpp png-black 30000 30000 OUT"
   [progressive.jpg]="MakePicture.cpp jpeg-progressive-444 17000 11336 OUT 11"
+  # A phone's 12-megapixel photograph as a web shop keeps it: lossy WebP.
+  [phone.webp]="MakePicture.cpp webp-lossy 4032 3024 OUT 13"
 )
 
 bench_input() {

@@ -19,8 +19,8 @@ namespace tavistry::fuzz {
 // first bytes, as a picture read from standard input is.
 inline constexpr std::string_view kFromMemory = "-";
 
-inline constexpr std::array<std::string_view, 11> kPictureExtensions = {
-    "bmp", "jpg", "jpeg", "png", "ico", "wmf", "emf", "PNG", "Jpg", "gif", kFromMemory};
+inline constexpr std::array<std::string_view, 12> kPictureExtensions = {
+    "bmp", "jpg", "jpeg", "png", "ico", "wmf", "emf", "PNG", "Jpg", "gif", kFromMemory, "webp"};
 
 // The extension byte and the size byte.
 inline constexpr std::size_t kPictureInputHeaderBytes = 2;

@@ -24,6 +24,7 @@
 #include "support/OrientationFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
+#include "support/WebpFixtures.h"
 
 namespace {
 
@@ -50,11 +51,12 @@ std::vector<NamedFile> PngFiles() {
 
 // Each file behind the bytes that make the picture target load it under its
 // own name's extension and stretch it to one of the seeds' small sizes; the
-// JPEG, PNG and BMP files once more loaded from memory, and once more read in
-// small pieces.
+// JPEG, PNG, BMP and WebP files once more loaded from memory, and once more
+// read in small pieces.
 std::vector<NamedFile> PictureSeedFiles() {
   std::vector<NamedFile> seeds;
-  for (auto* files : {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles}) {
+  for (auto* files :
+       {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles, tavistry::test::WebpSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::uint8_t size =
           tavistry::fuzz::kSeedSizeBytes[seeds.size() % tavistry::fuzz::kSeedSizeBytes.size()];
@@ -64,8 +66,9 @@ std::vector<NamedFile> PictureSeedFiles() {
       seeds.push_back(std::move(file));
     }
   }
-  for (auto* files : {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles,
-                      tavistry::test::IconSeedFiles, tavistry::test::MetafileSeedFiles}) {
+  for (auto* files :
+       {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles, tavistry::test::IconSeedFiles,
+        tavistry::test::MetafileSeedFiles, tavistry::test::WebpSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::string extension = std::filesystem::path(file.name).extension().string();
       const std::optional<std::uint8_t> first =
@@ -78,8 +81,9 @@ std::vector<NamedFile> PictureSeedFiles() {
       seeds.push_back(std::move(file));
     }
   }
-  // The JPEG, PNG and BMP files once more read in pieces of 8 bytes.
-  for (auto* files : {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles}) {
+  // The JPEG, PNG, BMP and WebP files once more read in pieces of 8 bytes.
+  for (auto* files :
+       {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles, tavistry::test::WebpSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::string extension = std::filesystem::path(file.name).extension().string();
       const std::uint8_t size =
@@ -106,6 +110,7 @@ const SeedSet kSeedSets[] = {
     {"picture", PictureSeedFiles},
     {"exif", tavistry::test::ExifSeedFiles},
     {"icc", tavistry::test::ColourProfileSeedFiles},
+    {"webp", tavistry::test::WebpSeedFiles},
 };
 
 }  // namespace

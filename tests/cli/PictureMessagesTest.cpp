@@ -21,7 +21,8 @@ TEST(PictureMessages, EveryKindReadsAsPlainEnglish) {
     std::string reason;
   } cases[] = {
       {Fault(ImagingFailure::UnsupportedType, PictureFormat::Unknown, ""),
-       "unsupported picture type: the name has no extension (supported: .jpg .jpeg .png .bmp)"},
+       "unsupported picture type: the name has no extension "
+       "(supported: .jpg .jpeg .png .bmp .webp)"},
       {CannotReadFault(0), "cannot read: not a regular file"},
       {WrongFormatFault(PictureFormat::Bmp, PictureFormat::Emf),
        "not a BMP file (it starts like an EMF file; the decoder is chosen by the extension)"},
@@ -35,7 +36,7 @@ TEST(PictureMessages, EveryKindReadsAsPlainEnglish) {
       {Fault(ImagingFailure::Unsupported, PictureFormat::Jpeg, "Unsupported JPEG process"),
        "unsupported kind of JPEG file (Unsupported JPEG process)"},
       {Fault(ImagingFailure::NoPixels, PictureFormat::Wmf),
-       "a WMF file has no pixels to draw (supported: .jpg .jpeg .png .bmp)"},
+       "a WMF file has no pixels to draw (supported: .jpg .jpeg .png .bmp .webp)"},
       {OutOfMemoryFault(0, 0), "out of memory"},
       {Fault(ImagingFailure::FileChanged, PictureFormat::Png, "its header said 9 x 7, now 19 x 7"),
        "the file changed while it was being read (its header said 9 x 7, now 19 x 7)"},

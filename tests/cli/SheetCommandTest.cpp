@@ -24,6 +24,7 @@
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBitmaps.h"
+#include "support/WebpFixtures.h"
 
 namespace tavistry {
 namespace {
@@ -447,8 +448,8 @@ TEST_F(SheetCommandTest, CommandLinesOfScriptsAndTheirOutcomes) {
        "/dev/zero",
        "",
        1,
-       "tavistry-sheet: -: not a JPEG, PNG or BMP picture (its first bytes match no picture type "
-       "known here)\n",
+       "tavistry-sheet: -: not a JPEG, PNG, BMP or WebP picture "
+       "(its first bytes match no picture type known here)\n",
        "",
        ""},
       // Progress, when asked for, as lines where standard error is no terminal.
@@ -829,6 +830,11 @@ TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
   std::filesystem::create_directory(folder_.file("folder.png"));
   // Claims 40000 x 40000 pixels; the RLE data ends the picture at once.
   WriteBytes(folder_.file("huge.bmp"), test::Rle8BmpFile(40000, 40000, {0, 1}));
+  const std::vector<std::uint8_t> webp =
+      test::EncodeWebp(test::PatternRgba(20, 10, 3, true), test::WebpCoding::Lossless, true);
+  WriteBytes(folder_.file("cut.webp"), {webp.begin(), webp.begin() + 22});
+  WriteBytes(folder_.file("spoilt.webp"), test::WithSpoiltWebpData(webp));
+  WriteBytes(folder_.file("huge.webp"), test::WebpLosslessHeader(16384, 16384));
   const std::string output = folder_.file("out.jpg");
 
   const struct {
@@ -839,12 +845,15 @@ TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
       {"png.jpg",
        "not a JPEG file (it starts like a PNG file; the decoder is chosen by the extension)"},
       {"cut.jpg", "JPEG data ends inside its header"},
-      {"photo.gif", "unsupported picture type .gif (supported: .jpg .jpeg .png .bmp)"},
-      {"icon.ico", "an icon file has no pixels to draw (supported: .jpg .jpeg .png .bmp)"},
+      {"photo.gif", "unsupported picture type .gif (supported: .jpg .jpeg .png .bmp .webp)"},
+      {"icon.ico", "an icon file has no pixels to draw (supported: .jpg .jpeg .png .bmp .webp)"},
       {"locked.jpg", "cannot read: Permission denied"},
       {"missing.png", "cannot read: No such file or directory"},
       {"folder.png", "cannot read: Is a directory"},
       {"huge.bmp", "out of memory for a 40000 x 40000 picture"},
+      {"cut.webp", "WebP data ends inside its header"},
+      {"spoilt.webp", "damaged WebP data (bitstream error)"},
+      {"huge.webp", "out of memory for a 16384 x 16384 picture"},
   };
   for (const auto& c : cases) {
     const std::string picture = folder_.file(c.picture);
@@ -876,6 +885,9 @@ TEST_F(SheetCommandTest, DamagedPicturesWarnAndStrictRefusesThem) {
   truncated.resize(300);
   WriteBytes(folder_.file("short-profile.jpg"), test::WithJpegIccProfile(jpeg, truncated));
   WriteBytes(folder_.file("cmyk-profile.jpg"), test::WithJpegIccProfile(jpeg, test::CmykProfile()));
+  WriteBytes(folder_.file("cut.webp"),
+             FirstHalf(test::EncodeWebp(test::PatternRgba(60, 40, 8, false),
+                                        test::WebpCoding::Lossy, false)));
   const std::string output = folder_.file("out.jpg");
 
   const struct {
@@ -892,6 +904,7 @@ TEST_F(SheetCommandTest, DamagedPicturesWarnAndStrictRefusesThem) {
       {"cmyk-profile.jpg",
        "colour profile made for other colours than the picture's ignored (colour space CMYK); "
        "colours drawn as stored\n"},
+      {"cut.webp", "WebP data ends early; the picture is incomplete\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -924,12 +937,15 @@ TEST_F(SheetCommandTest, StandardInputIsOnePictureOfAnyType) {
   const std::string jpeg = folder_.file("input.jpg");
   const std::string png = folder_.file("input.png");
   const std::string bmp = folder_.file("input.bmp");
+  const std::string webp = folder_.file("input.webp");
   WriteBytes(jpeg, EncodeJpeg(bitmap, 90));
   WriteBytes(png, test::PngFileOf(bitmap));
   WriteBytes(bmp, BmpFileOf(bitmap));
+  WriteBytes(webp,
+             test::EncodeWebp(test::PatternRgba(70, 40, 9, true), test::WebpCoding::Lossy, true));
   const std::string output = folder_.file("out.jpg");
 
-  for (const std::string& input : {jpeg, png, bmp}) {
+  for (const std::string& input : {jpeg, png, bmp, webp}) {
     SCOPED_TRACE(input);
     ASSERT_EQ(Command({"-o", "-", first, input}).exitCode, 0);
     const std::vector<std::uint8_t> named = StandardOutput();
@@ -948,8 +964,9 @@ TEST_F(SheetCommandTest, StandardInputIsOnePictureOfAnyType) {
     std::string input;
     std::string reason;
   } failures[] = {
-      {gif, "not a JPEG, PNG or BMP picture (it starts like a GIF file)"},
-      {text, "not a JPEG, PNG or BMP picture (its first bytes match no picture type known here)"},
+      {gif, "not a JPEG, PNG, BMP or WebP picture (it starts like a GIF file)"},
+      {text,
+       "not a JPEG, PNG, BMP or WebP picture (its first bytes match no picture type known here)"},
       {"/dev/null", "empty file"},
   };
   std::filesystem::remove(output);

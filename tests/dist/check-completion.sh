@@ -10,6 +10,7 @@ trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
 mkdir photos
 touch front.jpg BACK.JPEG side.png tag.bmp notes.txt anim.gif noextension
+touch photos/shop.WEBP photos/notes.txt
 
 failures=0
 # Completes the words given (the last one being completed) and compares the
@@ -39,5 +40,6 @@ expect 'BACK.JPEG front.jpg photos side.png tag.bmp' -o out.jpg ''
 expect 'anim.gif' -o an
 expect 'noextension notes.txt' --files-from no
 expect 'front.jpg' fr
+expect 'photos/shop.WEBP' photos/
 expect '' no
 exit $((failures > 0))

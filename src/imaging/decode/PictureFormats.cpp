@@ -6,6 +6,7 @@
 #include "imaging/jpeg/JpegFormat.h"
 #include "imaging/png/PngFormat.h"
 #include "imaging/sizeonly/SizeOnlyFormats.h"
+#include "imaging/webp/WebpFormat.h"
 
 namespace tavistry {
 namespace {
@@ -19,6 +20,7 @@ constexpr PictureFormatEntry kPictureFormats[] = {
     {PictureFormat::Icon, {"ico"},         OpenIconPicture, false, nullptr,                 0},
     {PictureFormat::Wmf,  {"wmf"},         OpenWmfPicture,  false, nullptr,                 0},
     {PictureFormat::Emf,  {"emf"},         OpenEmfPicture,  false, nullptr,                 0},
+    {PictureFormat::WebP, {"webp"},        OpenWebpPicture, true,  "WebP イメージファイル", 4},
 };
 // clang-format on
 

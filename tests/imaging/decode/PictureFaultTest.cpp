@@ -19,6 +19,7 @@
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestBitmaps.h"
+#include "support/WebpFixtures.h"
 
 namespace tavistry {
 namespace {
@@ -178,7 +179,9 @@ TEST(PictureFault, DamageADecodeGoesPastIsAWarning) {
 TEST(PictureFault, PictureFromMemoryIsToldByItsFirstBytes) {
   const test::TemporaryFolder folder;
   for (const auto& [name, bytes] :
-       {std::pair{"a.jpg", Jpeg()}, std::pair{"a.png", Png()}, std::pair{"a.bmp", Bmp()}}) {
+       {std::pair{"a.jpg", Jpeg()}, std::pair{"a.png", Png()}, std::pair{"a.bmp", Bmp()},
+        std::pair{"a.webp", test::EncodeWebp(test::PatternRgba(30, 20, 3, true),
+                                             test::WebpCoding::Lossy, true)}}) {
     SCOPED_TRACE(name);
     Picture named;
     named.loadFromFile(folder.write(name, bytes));

@@ -22,6 +22,7 @@
 #include "support/MetafileFixtures.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
+#include "support/WebpFixtures.h"
 
 namespace tavistry {
 namespace {
@@ -103,8 +104,9 @@ std::vector<Outcome> Decodes(const std::string& path, std::size_t pieceBytes) {
 
 std::vector<NamedFile> Pictures() {
   std::vector<NamedFile> files;
-  for (const auto& set : {test::BmpSeedFiles(), test::JpegSeedFiles(), test::PngSeedFiles(),
-                          test::IconSeedFiles(), test::MetafileSeedFiles()}) {
+  for (const auto& set :
+       {test::BmpSeedFiles(), test::JpegSeedFiles(), test::PngSeedFiles(), test::IconSeedFiles(),
+        test::MetafileSeedFiles(), test::WebpSeedFiles()}) {
     files.insert(files.end(), set.begin(), set.end());
   }
   // Pictures of many rows, so that rows and bands cross many pieces, whole and
@@ -122,6 +124,11 @@ std::vector<NamedFile> Pictures() {
   files.push_back({"rgb16.png", test::WritePng(png)});
   files.push_back({"photo.jpg", test::MakeJpeg(75, 61, test::JpegLayout::Ycc420)});
   files.push_back({"progressive.jpg", test::MakeJpeg(75, 61, test::JpegLayout::Progressive420)});
+  for (const test::WebpCoding coding : {test::WebpCoding::Lossy, test::WebpCoding::Lossless}) {
+    files.push_back(
+        {(coding == test::WebpCoding::Lossy ? "photo" : "drawing") + std::string(".webp"),
+         test::EncodeWebp(test::PatternRgba(75, 61, 6, true), coding, true)});
+  }
   const std::size_t whole = files.size();
   for (std::size_t i = 0; i < whole; ++i) {
     std::vector<std::uint8_t> cut = files[i].bytes;
@@ -184,6 +191,9 @@ std::vector<ChangeCase> ChangeCases() {
        test::MakeJpeg(80, 30, test::JpegLayout::Ycc420)},
       {"picture.png", test::WritePng(smallPng), test::WritePng(largePng)},
       {"picture.bmp", test::WriteBmp(small), test::WriteBmp(large)},
+      {"picture.webp",
+       test::EncodeWebp(test::PatternRgba(9, 7, 1, false), test::WebpCoding::Lossy, false),
+       test::EncodeWebp(test::PatternRgba(19, 7, 1, false), test::WebpCoding::Lossy, false)},
   };
 }
 

@@ -25,15 +25,16 @@ QStringList ShownFilterEntries(const QFileDialog& dialog) {
   return shown;
 }
 
-TEST(PictureFileDialogs, OpenDialogListsTheFiveEntriesWithTheFirstSelected) {
+TEST(PictureFileDialogs, OpenDialogListsTheSixEntriesWithTheFirstSelected) {
   PictureFileDialog dialog;
   SetUpPictureOpenDialog(dialog);
   const QStringList expected{
-      QString::fromUtf8("すべてのファイル (*.png;*.bmp;*.jpg;*.jpeg)"),
+      QString::fromUtf8("すべてのファイル (*.png;*.bmp;*.jpg;*.jpeg;*.webp)"),
       QStringLiteral("PNG Format (*.png)"),
       QString::fromUtf8("ビットマップ (*.bmp)"),
       QString::fromUtf8("JPEG イメージファイル (*.jpg)"),
       QString::fromUtf8("JPEG イメージファイル (*.jpeg)"),
+      QString::fromUtf8("WebP イメージファイル (*.webp)"),
   };
   EXPECT_EQ(ShownFilterEntries(dialog), expected);
   EXPECT_EQ(dialog.selectedNameFilter(), expected.front());
@@ -49,7 +50,8 @@ TEST(PictureFileDialogs, OpenDialogFirstEntryLetsEveryPictureKindThrough) {
   PictureFileDialog dialog;
   SetUpPictureOpenDialog(dialog);
   // Qt matches a filter by the patterns of its last parenthesised part.
-  EXPECT_TRUE(PictureOpenFilters().front().endsWith(QStringLiteral("(*.png *.bmp *.jpg *.jpeg)")));
+  EXPECT_TRUE(
+      PictureOpenFilters().front().endsWith(QStringLiteral("(*.png *.bmp *.jpg *.jpeg *.webp)")));
 }
 
 TEST(PictureFileDialogs, SaveDialogAddsJpgAndAsksBeforeOverwriting) {
