@@ -446,7 +446,8 @@ TEST_F(SheetCommandTest, CommandLinesOfScriptsAndTheirOutcomes) {
        "/dev/zero",
        "",
        1,
-       "tavistry-sheet: -: not a JPEG, PNG or BMP picture (its first bytes match no picture type "
+       "tavistry-sheet: -: not a JPEG, PNG, BMP, HEIF or AVIF picture (its first bytes match no "
+       "picture type "
        "known here)\n",
        "",
        ""},
@@ -812,8 +813,11 @@ TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
       {"png.jpg",
        "not a JPEG file (it starts like a PNG file; the decoder is chosen by the extension)"},
       {"cut.jpg", "JPEG data ends inside its header"},
-      {"photo.gif", "unsupported picture type .gif (supported: .jpg .jpeg .png .bmp)"},
-      {"icon.ico", "an icon file has no pixels to draw (supported: .jpg .jpeg .png .bmp)"},
+      {"photo.gif",
+       "unsupported picture type .gif (supported: .jpg .jpeg .png .bmp .heic .heif .hif .avif)"},
+      {"icon.ico",
+       "an icon file has no pixels to draw (supported: .jpg .jpeg .png .bmp .heic .heif .hif "
+       ".avif)"},
       {"locked.jpg", "cannot read: Permission denied"},
       {"missing.png", "cannot read: No such file or directory"},
       {"folder.png", "cannot read: Is a directory"},
@@ -910,8 +914,10 @@ TEST_F(SheetCommandTest, StandardInputIsOnePictureOfAnyType) {
     std::string input;
     std::string reason;
   } failures[] = {
-      {gif, "not a JPEG, PNG or BMP picture (it starts like a GIF file)"},
-      {text, "not a JPEG, PNG or BMP picture (its first bytes match no picture type known here)"},
+      {gif, "not a JPEG, PNG, BMP, HEIF or AVIF picture (it starts like a GIF file)"},
+      {text,
+       "not a JPEG, PNG, BMP, HEIF or AVIF picture (its first bytes match no picture type known "
+       "here)"},
       {"/dev/null", "empty file"},
   };
   std::filesystem::remove(output);

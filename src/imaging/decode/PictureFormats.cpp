@@ -2,6 +2,7 @@
 #include "imaging/decode/PictureFormats.h"
 
 #include "imaging/bmp/BmpFormat.h"
+#include "imaging/heif/HeifFormat.h"
 #include "imaging/io/FileExtension.h"
 #include "imaging/jpeg/JpegFormat.h"
 #include "imaging/png/PngFormat.h"
@@ -19,6 +20,8 @@ constexpr PictureFormatEntry kPictureFormats[] = {
     {PictureFormat::Icon, {"ico"},         OpenIconPicture, false, nullptr,                 0},
     {PictureFormat::Wmf,  {"wmf"},         OpenWmfPicture,  false, nullptr,                 0},
     {PictureFormat::Emf,  {"emf"},         OpenEmfPicture,  false, nullptr,                 0},
+    {PictureFormat::Heif, {"heic", "heif", "hif"}, OpenHeifPicture, true, "HEIF イメージファイル", 4},
+    {PictureFormat::Avif, {"avif"},        OpenAvifPicture, true,  "AVIF イメージファイル",   5},
 };
 // clang-format on
 

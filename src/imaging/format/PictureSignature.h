@@ -13,7 +13,8 @@
 namespace tavistry {
 
 // The format whose signature bytes starts with: JPEG (FF D8), PNG (its 8-byte
-// signature), BMP ("BM"), GIF, TIFF (either byte order), WebP, icon, placeable
+// signature), BMP ("BM"), GIF, TIFF (either byte order), WebP, HEIF and AVIF
+// (their ftyp box and major brand), icon, placeable
 // WMF and EMF; Unknown for anything else, empty data included.
 PictureFormat FormatBySignature(std::span<const std::uint8_t> bytes);
 
