@@ -10,50 +10,64 @@ bool EndsEarly(const heif_error& error) {
   return error.subcode == heif_suberror_End_of_data;
 }
 
-bool MissesItsCodec(const heif_error& error) {
-  // libheif 1.15 says Unsupported_codec when no decoder plugin for a codec it
-  // knows is registered, and Unsupported_image_type for an item of a codec
-  // it has no decoder for at all (VVC).
-  return error.code == heif_error_Unsupported_feature &&
-         (error.subcode == heif_suberror_Unsupported_codec ||
-          error.subcode == heif_suberror_Unsupported_image_type);
+// A file that cuts short is told by its boxes, whatever libheif makes of the
+// missing part (a missing box, an image's data outside the file): a cut in the
+// meta box is one in the header, a cut after it one in the images' data.
+ImagingFailure CutShort(HeifEnding ending) {
+  return ending == HeifEnding::InImageData ? ImagingFailure::DataEndsEarly
+                                           : ImagingFailure::HeaderEndsEarly;
 }
 
-ImagingFailure FailureOf(const heif_error& error, HeifStage stage) {
-  const bool boxes = stage == HeifStage::Boxes;
-  if (MissesItsCodec(error))
-    return ImagingFailure::UnsupportedCodec;
+ImagingFailure FailureOfBoxes(const heif_error& error, const HeifFileFacts& facts) {
+  if (!facts.startsWithFtyp)
+    return ImagingFailure::WrongFormat;
+  if (facts.ending != HeifEnding::Whole)
+    return CutShort(facts.ending);
+  if (error.code == heif_error_Unsupported_filetype)
+    return ImagingFailure::WrongFormat;
+  return EndsEarly(error) ? ImagingFailure::HeaderEndsEarly : ImagingFailure::DamagedHeader;
+}
+
+ImagingFailure FailureOf(const heif_error& error, HeifStage stage, const HeifFileFacts& facts) {
   switch (error.code) {
-    case heif_error_Unsupported_filetype:
-      return ImagingFailure::WrongFormat;
-    case heif_error_Invalid_input:
-      if (error.subcode == heif_suberror_No_ftyp_box)
-        return ImagingFailure::WrongFormat;
-      if (EndsEarly(error))
-        return boxes ? ImagingFailure::HeaderEndsEarly : ImagingFailure::DataEndsEarly;
-      return boxes ? ImagingFailure::DamagedHeader : ImagingFailure::DamagedData;
     case heif_error_Unsupported_feature:
+      // libheif 1.15 says Unsupported_codec when no decoder for a codec it
+      // knows is installed, and Unsupported_image_type for an image of a
+      // codec it has no decoder for at all (VVC).
+      if (error.subcode == heif_suberror_Unsupported_codec ||
+          error.subcode == heif_suberror_Unsupported_image_type) {
+        return ImagingFailure::UnsupportedCodec;
+      }
       return ImagingFailure::Unsupported;
     case heif_error_Memory_allocation_error:
       // Security_limit_exceeded among them: a side beyond the limit set.
       return ImagingFailure::OutOfMemory;
     default:
-      // The decoder plugins' errors (damaged HEVC or AV1 data) and anything
-      // else libheif may report.
-      return boxes ? ImagingFailure::DamagedHeader : ImagingFailure::DamagedData;
+      // Invalid input, the decoder plugins' errors (damaged HEVC or AV1
+      // data) and anything else libheif may report.
+      if (stage == HeifStage::Boxes)
+        return FailureOfBoxes(error, facts);
+      return EndsEarly(error) ? ImagingFailure::DataEndsEarly : ImagingFailure::DamagedData;
   }
+}
+
+// The codec a missing decoder is for: the one the brands promise when libheif
+// knows the codec but has no decoder for it, nothing for an image of a codec
+// libheif does not know, whatever the brands say.
+std::string MissingCodec(const heif_error& error, const HeifFileFacts& facts) {
+  return error.subcode == heif_suberror_Unsupported_codec ? facts.codec : std::string();
 }
 
 }  // namespace
 
 ImagingFault HeifFault(const heif_error& error, HeifStage stage, const HeifFileFacts& facts,
                        PictureSize size) {
-  const ImagingFailure failure = FailureOf(error, stage);
+  const ImagingFailure failure = FailureOf(error, stage, facts);
   switch (failure) {
     case ImagingFailure::WrongFormat:
       return WrongStartFault(facts.firstBytes, facts.format);
     case ImagingFailure::UnsupportedCodec:
-      return {failure, facts.format, facts.codec};
+      return {failure, facts.format, MissingCodec(error, facts)};
     case ImagingFailure::OutOfMemory: {
       ImagingFault fault = OutOfMemoryFault(size.width, size.height);
       fault.format = facts.format;

@@ -1,8 +1,9 @@
-// The first bytes of a HEIF file and the codec its brands name.
+// The first bytes of a HEIF file, the codec its brands name and where it ends.
 #include "HeifFileFacts.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,14 @@ const char* CodecOfBrand(std::span<const std::uint8_t> brand) {
   return nullptr;
 }
 
+bool IsType(std::span<const std::uint8_t> type, std::string_view name) {
+  return std::string_view(reinterpret_cast<const char*>(type.data()), type.size()) == name;
+}
+
+// The top-level boxes looked at for where a file ends: a cut file ends in
+// one of its first few, and the walk stays a few reads for any input.
+constexpr int kMostTopLevelBoxes = 64;
+
 }  // namespace
 
 HeifFileFacts ReadHeifFileFacts(const ByteSource& source, PictureFormat format) {
@@ -49,8 +58,43 @@ HeifFileFacts ReadHeifFileFacts(const ByteSource& source, PictureFormat format) 
   facts.format = format;
   facts.firstBytes.resize(kFactBytes);
   facts.firstBytes.resize(source.readAt(0, facts.firstBytes));
+  const auto firstType = ByteReader(facts.firstBytes, ByteOrder::BigEndian).bytes(4, 4);
+  facts.startsWithFtyp = firstType && IsType(*firstType, "ftyp");
   facts.codec = CodecOfBrands(facts.firstBytes);
+  facts.ending = HeifEndingOf(source);
   return facts;
+}
+
+HeifEnding HeifEndingOf(const ByteSource& source) {
+  // size (32 bits; 1: a 64-bit size follows the type; 0: to the file's end), type
+  constexpr std::size_t kHeaderBytes = 8, kLongHeaderBytes = 16;
+  bool metaWhole = false;
+  std::uint64_t offset = 0;
+  for (int box = 0; box < kMostTopLevelBoxes && offset < source.size(); ++box) {
+    std::array<std::uint8_t, kLongHeaderBytes> header{};
+    const std::size_t got = source.readAt(offset, header);
+    const ByteReader reader(std::span<const std::uint8_t>(header.data(), got), ByteOrder::BigEndian);
+    const auto shortSize = reader.u32(0);
+    const auto type = reader.bytes(4, 4);
+    if (!shortSize || !type)
+      return metaWhole ? HeifEnding::InImageData : HeifEnding::InHeader;
+    if (*shortSize == 0)
+      return HeifEnding::Whole;
+    std::optional<std::uint64_t> size = *shortSize;
+    if (*shortSize == 1) {
+      const auto high = reader.u32(kHeaderBytes), low = reader.u32(kHeaderBytes + 4);
+      size = high && low ? std::optional(std::uint64_t{*high} << 32 | *low) : std::nullopt;
+    }
+    if (!size)
+      return metaWhole ? HeifEnding::InImageData : HeifEnding::InHeader;
+    if (*size < kHeaderBytes)
+      return HeifEnding::Whole;  // no box: libheif judges such a file
+    if (*size > source.size() - offset)
+      return metaWhole ? HeifEnding::InImageData : HeifEnding::InHeader;
+    metaWhole = metaWhole || IsType(*type, "meta");
+    offset += *size;
+  }
+  return HeifEnding::Whole;
 }
 
 std::string CodecOfBrands(std::span<const std::uint8_t> bytes) {
