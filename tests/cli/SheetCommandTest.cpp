@@ -18,6 +18,7 @@
 #include "imaging/png/PngWriter.h"
 #include "sheet/SheetComposer.h"
 #include "support/BmpFixtures.h"
+#include "support/HeifFixtures.h"
 #include "support/IconFixtures.h"
 #include "support/OrientationFixtures.h"
 #include "support/PngFixtures.h"
@@ -803,6 +804,13 @@ TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
   std::filesystem::create_directory(folder_.file("folder.png"));
   // Claims 40000 x 40000 pixels; the RLE data ends the picture at once.
   WriteBytes(folder_.file("huge.bmp"), test::Rle8BmpFile(40000, 40000, {0, 1}));
+  const std::vector<std::uint8_t> heic = test::WriteHeif(test::MakeHeifRecipe(20, 10));
+  WriteBytes(folder_.file("cut.heic"), {heic.begin(), heic.end() - 20});
+  WriteBytes(folder_.file("huge.heic"), test::WithClaimedSize(heic, 30000, 20000));
+  std::vector<std::uint8_t> vvc = heic;
+  std::copy_n("vvc1", 4, std::search(vvc.begin(), vvc.end(), "hvc1", "hvc1" + 4));
+  WriteBytes(folder_.file("vvc.heic"), vvc);
+  WriteBytes(folder_.file("png.avif"), png);
   const std::string output = folder_.file("out.jpg");
 
   const struct {
@@ -822,6 +830,11 @@ TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
       {"missing.png", "cannot read: No such file or directory"},
       {"folder.png", "cannot read: Is a directory"},
       {"huge.bmp", "out of memory for a 40000 x 40000 picture"},
+      {"cut.heic", "HEIF data ends before the picture does"},
+      {"huge.heic", "out of memory for a 30000 x 20000 picture"},
+      {"vvc.heic", "cannot decode this HEIF file: libheif has no decoder installed for its codec"},
+      {"png.avif",
+       "not an AVIF file (it starts like a PNG file; the decoder is chosen by the extension)"},
   };
   for (const auto& c : cases) {
     const std::string picture = folder_.file(c.picture);
@@ -890,12 +903,16 @@ TEST_F(SheetCommandTest, StandardInputIsOnePictureOfAnyType) {
   const std::string jpeg = folder_.file("input.jpg");
   const std::string png = folder_.file("input.png");
   const std::string bmp = folder_.file("input.bmp");
+  const std::string heic = folder_.file("input.heic");
+  const std::string avif = folder_.file("input.avif");
   WriteBytes(jpeg, EncodeJpeg(bitmap, 90));
   WriteBytes(png, test::PngFileOf(bitmap));
   WriteBytes(bmp, BmpFileOf(bitmap));
+  WriteBytes(heic, test::WriteHeif(test::MakeHeifRecipe(70, 40)));
+  WriteBytes(avif, test::WriteHeif(test::MakeHeifRecipe(70, 40, test::HeifCodec::Av1)));
   const std::string output = folder_.file("out.jpg");
 
-  for (const std::string& input : {jpeg, png, bmp}) {
+  for (const std::string& input : {jpeg, png, bmp, heic, avif}) {
     SCOPED_TRACE(input);
     ASSERT_EQ(Command({"-o", "-", first, input}).exitCode, 0);
     const std::vector<std::uint8_t> named = StandardOutput();

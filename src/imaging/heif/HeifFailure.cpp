@@ -1,6 +1,8 @@
 // libheif's error codes sorted into fault kinds.
 #include "HeifFailure.h"
 
+#include <algorithm>
+
 #include "imaging/format/PictureSignature.h"
 
 namespace tavistry {
@@ -60,6 +62,15 @@ std::string MissingCodec(const heif_error& error, const HeifFileFacts& facts) {
 
 }  // namespace
 
+std::string LibheifMessage(const heif_error& error) {
+  // Some of libheif's messages end in a line break; ours are one line each.
+  std::string message = error.message != nullptr ? error.message : "";
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  while (!message.empty() && message.back() == ' ')
+    message.pop_back();
+  return message;
+}
+
 ImagingFault HeifFault(const heif_error& error, HeifStage stage, const HeifFileFacts& facts,
                        PictureSize size) {
   const ImagingFailure failure = FailureOf(error, stage, facts);
@@ -73,8 +84,13 @@ ImagingFault HeifFault(const heif_error& error, HeifStage stage, const HeifFileF
       fault.format = facts.format;
       return fault;
     }
+    case ImagingFailure::HeaderEndsEarly:
+    case ImagingFailure::DataEndsEarly:
+      // The kind says it all; libheif's words for a cut file are about its
+      // boxes' offsets.
+      return {failure, facts.format};
     default:
-      return {failure, facts.format, error.message != nullptr ? error.message : ""};
+      return {failure, facts.format, LibheifMessage(error)};
   }
 }
 
@@ -85,8 +101,7 @@ void ThrowHeifFault(ImagingFault fault, const std::string& reason) {
 
 void ThrowHeifError(const heif_error& error, HeifStage stage, const HeifFileFacts& facts,
                     PictureSize size) {
-  ThrowHeifFault(HeifFault(error, stage, facts, size),
-                 error.message != nullptr ? error.message : "");
+  ThrowHeifFault(HeifFault(error, stage, facts, size), LibheifMessage(error));
 }
 
 }  // namespace tavistry

@@ -73,7 +73,8 @@ HeifEnding HeifEndingOf(const ByteSource& source) {
   for (int box = 0; box < kMostTopLevelBoxes && offset < source.size(); ++box) {
     std::array<std::uint8_t, kLongHeaderBytes> header{};
     const std::size_t got = source.readAt(offset, header);
-    const ByteReader reader(std::span<const std::uint8_t>(header.data(), got), ByteOrder::BigEndian);
+    const ByteReader reader(std::span<const std::uint8_t>(header.data(), got),
+                            ByteOrder::BigEndian);
     const auto shortSize = reader.u32(0);
     const auto type = reader.bytes(4, 4);
     if (!shortSize || !type)

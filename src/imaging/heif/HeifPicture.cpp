@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "HeifFailure.h"
 #include "HeifRows.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/format/DecodeBudget.h"
@@ -22,8 +23,7 @@ void ReportWarnings(heif_image& image, PictureFormat format, DecodeReport& repor
     return;
   heif_error first{};
   heif_image_get_decoding_warnings(&image, 0, &first, 1);
-  report.add({DecodeWarningKind::DamagedData, format, first.message != nullptr ? first.message : "",
-              count});
+  report.add({DecodeWarningKind::DamagedData, format, LibheifMessage(first), count});
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ namespace tavistry {
 // primary image's pixels.
 enum class HeifStage { Boxes, Pixels };
 
+// libheif's message of error on one line, without the line break some end
+// in; empty when it has none.
+std::string LibheifMessage(const heif_error& error);
+
 // The fault of error, met at stage in the file that facts describe; size is
 // the picture's when it is known (for OutOfMemory).
 ImagingFault HeifFault(const heif_error& error, HeifStage stage, const HeifFileFacts& facts,

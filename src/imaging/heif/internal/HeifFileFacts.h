@@ -25,7 +25,7 @@ struct HeifFileFacts {
   PictureFormat format = PictureFormat::Heif;  // Heif or Avif
   std::vector<std::uint8_t> firstBytes;
   bool startsWithFtyp = false;  // the first box is an ftyp box
-  std::string codec;  // "HEVC", "AV1", or empty when the brands do not tell
+  std::string codec;            // "HEVC", "AV1", or empty when the brands do not tell
   HeifEnding ending = HeifEnding::Whole;
 };
 
