@@ -17,6 +17,7 @@
 #include "PictureInput.h"
 #include "support/BmpFixtures.h"
 #include "support/ColourProfileFixtures.h"
+#include "support/HeifFixtures.h"
 #include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/MetafileFixtures.h"
@@ -30,12 +31,12 @@ using tavistry::test::NamedFile;
 
 // Each file behind the bytes that make the picture target load it under its
 // own name's extension and stretch it to one of the seeds' small sizes; the
-// JPEG, PNG and BMP files once more loaded from memory, and once more read in
-// small pieces.
+// JPEG, PNG, BMP, HEIC and AVIF files once more loaded from memory, and the
+// JPEG, PNG and BMP files once more read in small pieces.
 std::vector<NamedFile> PictureSeedFiles() {
   std::vector<NamedFile> seeds;
   for (auto* files : {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles,
-                      tavistry::test::BmpSeedFiles}) {
+                      tavistry::test::BmpSeedFiles, tavistry::test::HeifSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::uint8_t size =
           tavistry::fuzz::kSeedSizeBytes[seeds.size() % tavistry::fuzz::kSeedSizeBytes.size()];
@@ -45,9 +46,9 @@ std::vector<NamedFile> PictureSeedFiles() {
       seeds.push_back(std::move(file));
     }
   }
-  for (auto* files :
-       {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles, tavistry::test::BmpSeedFiles,
-        tavistry::test::IconSeedFiles, tavistry::test::MetafileSeedFiles}) {
+  for (auto* files : {tavistry::test::JpegSeedFiles, tavistry::test::PngSeedFiles,
+                      tavistry::test::BmpSeedFiles, tavistry::test::IconSeedFiles,
+                      tavistry::test::MetafileSeedFiles, tavistry::test::HeifSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::string extension = std::filesystem::path(file.name).extension().string();
       const std::optional<std::uint8_t> first =
@@ -86,6 +87,7 @@ const SeedSet kSeedSets[] = {
     {"jpeg", tavistry::test::JpegSeedFiles}, {"png", tavistry::test::PngSeedFiles},
     {"bmp", tavistry::test::BmpSeedFiles},   {"picture", PictureSeedFiles},
     {"exif", tavistry::test::ExifSeedFiles}, {"icc", tavistry::test::ColourProfileSeedFiles},
+    {"heif", tavistry::test::HeifSeedFiles},
 };
 
 }  // namespace

@@ -13,13 +13,15 @@ namespace tavistry {
 std::string UsageText() {
   const std::string largestBox = std::to_string(kLargestCommandLineBox);
   return "Usage: tavistry-sheet [OPTION]... -o OUTPUT PICTURE...\n"
-         "Fits each PICTURE (PNG, BMP or JPEG) into a square box, stacks them from top\n"
-         "to bottom on white in the order given, with a margin between them, and writes\n"
-         "the sheet. Any number of PICTUREs may be given. A PICTURE's type is told by\n"
-         "its extension (" +
+         "Fits each PICTURE (PNG, BMP, JPEG, HEIC/HEIF or AVIF) into a square box,\n"
+         "stacks them from top to bottom on white in the order given, with a margin\n"
+         "between them, and writes the sheet. Any number of PICTUREs may be given. A\n"
+         "PICTURE's type is told by its extension\n"
+         "(" +
          ExtensionsWithPixels(", ") +
-         "); a PICTURE of - is read from standard\n"
-         "input, once, and its type is told by its first bytes.\n"
+         ");\n"
+         "a PICTURE of - is read from standard input, once, and its type is told by its\n"
+         "first bytes.\n"
          "\n"
          "  -q, --quality QUALITY  JPEG quality, 0 to 100 (default 85)\n"
          "  -m, --margin MARGIN    margin between pictures in pixels, 0 to 40 (default 20)\n"
