@@ -20,10 +20,11 @@ ColourDescription IccOf(const heif_image_handle* handle) {
 
 ColourDescription NclxOf(const heif_image_handle* handle) {
   heif_color_profile_nclx* read = nullptr;
-  if (heif_image_handle_get_nclx_color_profile(handle, &read).code != heif_error_Ok)
-    return {};
+  const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &read);
+  // libheif hands over the description it read even where it refuses one of
+  // its code points: it is ours to free either way.
   const HeifNclxPtr nclx(read);
-  if (!nclx)
+  if (error.code != heif_error_Ok || !nclx)
     return {};
   NclxColours colours;
   colours.primaries = static_cast<std::uint16_t>(nclx->color_primaries);

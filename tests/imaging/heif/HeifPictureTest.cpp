@@ -242,6 +242,14 @@ TEST(HeifPicture, EveryOrientationTurnsThePictureAsItsFileSays) {
   }
 }
 
+// file with the primaries of its nclx colour box replaced.
+Bytes WithNclxPrimaries(Bytes file, std::uint16_t primaries) {
+  const auto at = std::search(file.begin(), file.end(), "nclx", "nclx" + 4) + 4;
+  at[0] = static_cast<std::uint8_t>(primaries >> 8);
+  at[1] = static_cast<std::uint8_t>(primaries);
+  return file;
+}
+
 TEST(HeifPicture, ColourDescriptionIsTheColourBoxAsStored) {
   HeifRecipe p3 = MakeHeifRecipe(16, 16);
   p3.nclx = test::HeifNclx{12, 13, 6, true};
@@ -258,6 +266,9 @@ TEST(HeifPicture, ColourDescriptionIsTheColourBoxAsStored) {
       {"pq.avif", Heif(pq), NclxColours{9, 16, 9, false}},
       {"icc.heic", Heif(tagged), IccProfile{test::DisplayP3Profile()}},
       {"grid-without-colr.heic", test::WriteHeifGrid(80, 64, 64, 64, 50), std::monostate{}},
+      // Primaries no standard defines: libheif refuses the box (and the
+      // description it read must still be freed).
+      {"unknown-primaries.heic", WithNclxPrimaries(Heif(p3), 255), std::monostate{}},
   };
   const test::TemporaryFolder folder;
   for (const auto& c : cases) {
