@@ -363,6 +363,30 @@ TEST(HeifPicture, CutDamagedAndOverlargeFilesFailWithTheirKind) {
   }
 }
 
+TEST(HeifPicture, AFileReadInSmallPiecesOrChangedSinceItsLoadIsToldApart) {
+  const test::TemporaryFolder folder;
+  const Bytes file = test::WriteHeifGrid(150, 100, 64, 64, 50);
+  const std::string path = folder.write("grid.heic", file);
+  for (const std::size_t pieceBytes : {std::size_t{7}, std::size_t{100}, kDefaultPieceBytes}) {
+    SCOPED_TRACE(pieceBytes);
+    Picture picture;
+    picture.loadFromFile(path, OrientationUse::Upright, pieceBytes);
+    ExpectSamePixels(Decoded(picture), LibheifBitmap(file));
+  }
+  // Cut short after the load: the read that finds it so fails through
+  // libheif as FileChanged, not as damage.
+  Picture picture;
+  picture.loadFromFile(path);
+  test::WriteBytes(
+      path, Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2)));
+  try {
+    Decoded(picture);
+    FAIL() << "decoded";
+  } catch (const ImagingError& error) {
+    EXPECT_EQ(error.fault().kind, ImagingFailure::FileChanged) << error.what();
+  }
+}
+
 TEST(HeifPicture, AClaimedHugePictureFailsBeforeItsPixelsAreSetAside) {
   const test::TemporaryFolder folder;
   const Bytes file = test::WithClaimedSize(Heif(MakeHeifRecipe(48, 32)), 30000, 30000);
