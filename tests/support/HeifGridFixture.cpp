@@ -28,11 +28,16 @@ void PutU32(Bytes& out, std::uint32_t value) {
   PutU16(out, value >> 16);
   PutU16(out, value & 0xFFFF);
 }
+// Byte by byte: GCC 12 at -O3 warns of an overflow in vector::insert here
+// that is none.
 void PutType(Bytes& out, const char* type) {
-  out.insert(out.end(), type, type + 4);
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<std::uint8_t>(type[i]));
 }
 void Append(Bytes& out, const Bytes& more) {
-  out.insert(out.end(), more.begin(), more.end());
+  out.reserve(out.size() + more.size());
+  for (const std::uint8_t byte : more)
+    out.push_back(byte);
 }
 
 Bytes Box(const char* type, const Bytes& payload) {
