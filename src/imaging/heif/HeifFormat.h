@@ -15,9 +15,10 @@ namespace tavistry {
 // decodes), its boxes read up to the primary image's size and colour
 // description, no pixels decoded; the picture keeps the source to decode
 // from. OpenAvifPicture is the same reader for files named .avif: only the
-// format its failures name differs. Throws ImagingError (WrongFormat,
-// HeaderEndsEarly, DamagedHeader, OutOfMemory for a side beyond libheif's
-// limit), and what the source's reads throw.
+// format its failures name differs. Throws ImagingError (EmptyFile,
+// WrongFormat, HeaderEndsEarly, DataEndsEarly for a file cut in its images'
+// data, DamagedHeader, Unsupported, UnsupportedCodec, OutOfMemory for a side
+// beyond libheif's limit), and what the source's reads throw.
 std::unique_ptr<EncodedPicture> OpenHeifPicture(std::unique_ptr<ByteSource> source);
 std::unique_ptr<EncodedPicture> OpenAvifPicture(std::unique_ptr<ByteSource> source);
 

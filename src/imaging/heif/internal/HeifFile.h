@@ -33,8 +33,9 @@ class HeifFile {
  public:
   // Reads source's boxes with libheif, no image's side above what budget
   // bytes could hold. Throws ImagingError (EmptyFile, WrongFormat,
-  // HeaderEndsEarly, DamagedHeader, OutOfMemory), what the source's reads
-  // throw, std::bad_alloc.
+  // HeaderEndsEarly, DataEndsEarly for a file cut in its images' data,
+  // DamagedHeader, Unsupported, UnsupportedCodec, OutOfMemory), what the
+  // source's reads throw, std::bad_alloc.
   HeifFile(const ByteSource& source, const HeifFileFacts& facts, std::uint64_t budget);
   HeifFile(const HeifFile&) = delete;
   HeifFile& operator=(const HeifFile&) = delete;
