@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # The benchmark inputs, sourced by the run-*.sh scripts. Every file is made by
-# code (make-photo.py through Pillow, tavistry-bench-picture row by row) and
+# code (make-photo.py through Pillow, tavistry-bench-picture row by row,
+# tavistry-bench-heic tile by tile) and
 # kept in the bench build tree, so that the large ones are made only once; a
 # file is made again when its recipe or the code that makes it changes (by
 # content, not by date: checking out a branch would otherwise remake them all).
@@ -36,7 +37,12 @@ declare -A bench_input_recipes=(
   [progressive.jpg]="MakePicture.cpp jpeg-progressive-444 17000 11336 OUT 11"
   # A phone's 12-megapixel photograph as a web shop keeps it: lossy WebP.
   [phone.webp]="MakePicture.cpp webp-lossy 4032 3024 OUT 13"
+  # A phone's 12-megapixel photograph as it stores it: HEIC, a grid of 512 x 512 HEVC tiles.
+  [phone.heic]="MakeHeic.cpp 4032 3024 OUT 14"
 )
+
+# The programs that make the inputs, by their source file.
+declare -A bench_input_makers=([MakePicture.cpp]=tavistry-bench-picture [MakeHeic.cpp]=tavistry-bench-heic)
 
 bench_input() {
   local name=$1 recipe maker path stamp
@@ -54,7 +60,7 @@ bench_input() {
       /usr/bin/python3 "$bench_inputs_here/make-photo.py" $command
     else
       # shellcheck disable=SC2086
-      "$TAVISTRY_BENCH_BUILD/bench/tavistry-bench-picture" $command
+      "$TAVISTRY_BENCH_BUILD/bench/${bench_input_makers[$maker]}" $command
     fi
     mv "$path.part" "$path"
     echo "$stamp" >"$path.recipe"

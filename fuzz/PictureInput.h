@@ -1,5 +1,5 @@
 // The picture fuzz target's input: the first byte picks the extension the
-// file is loaded under (every kind a picture reads, two in other letter cases,
+// file is loaded under (every kind a picture reads, three in other letter cases,
 // and one kind it refuses) or kFromMemory, and the pieces a file is read in;
 // the second a small size the picture is also stretched to, and the rest is
 // the file. The seed writer makes its inputs so.
@@ -19,8 +19,9 @@ namespace tavistry::fuzz {
 // first bytes, as a picture read from standard input is.
 inline constexpr std::string_view kFromMemory = "-";
 
-inline constexpr std::array<std::string_view, 12> kPictureExtensions = {
-    "bmp", "jpg", "jpeg", "png", "ico", "wmf", "emf", "PNG", "Jpg", "gif", kFromMemory, "webp"};
+inline constexpr std::array<std::string_view, 15> kPictureExtensions = {
+    "bmp", "jpg", "jpeg",      "png",  "ico",  "wmf",  "emf", "PNG",
+    "Jpg", "gif", kFromMemory, "webp", "heic", "avif", "HIF"};
 
 // The extension byte and the size byte.
 inline constexpr std::size_t kPictureInputHeaderBytes = 2;

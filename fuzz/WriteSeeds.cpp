@@ -18,6 +18,7 @@
 #include "PictureInput.h"
 #include "support/BmpFixtures.h"
 #include "support/ColourProfileFixtures.h"
+#include "support/HeifFixtures.h"
 #include "support/IconFixtures.h"
 #include "support/JpegFixtures.h"
 #include "support/MetafileFixtures.h"
@@ -51,12 +52,12 @@ std::vector<NamedFile> PngFiles() {
 
 // Each file behind the bytes that make the picture target load it under its
 // own name's extension and stretch it to one of the seeds' small sizes; the
-// JPEG, PNG, BMP and WebP files once more loaded from memory, and once more
-// read in small pieces.
+// JPEG, PNG, BMP, WebP, HEIC and AVIF files once more loaded from memory,
+// and the JPEG, PNG, BMP and WebP files once more read in small pieces.
 std::vector<NamedFile> PictureSeedFiles() {
   std::vector<NamedFile> seeds;
-  for (auto* files :
-       {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles, tavistry::test::WebpSeedFiles}) {
+  for (auto* files : {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles,
+                      tavistry::test::WebpSeedFiles, tavistry::test::HeifSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::uint8_t size =
           tavistry::fuzz::kSeedSizeBytes[seeds.size() % tavistry::fuzz::kSeedSizeBytes.size()];
@@ -66,9 +67,9 @@ std::vector<NamedFile> PictureSeedFiles() {
       seeds.push_back(std::move(file));
     }
   }
-  for (auto* files :
-       {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles, tavistry::test::IconSeedFiles,
-        tavistry::test::MetafileSeedFiles, tavistry::test::WebpSeedFiles}) {
+  for (auto* files : {JpegFiles, PngFiles, tavistry::test::BmpSeedFiles,
+                      tavistry::test::IconSeedFiles, tavistry::test::MetafileSeedFiles,
+                      tavistry::test::WebpSeedFiles, tavistry::test::HeifSeedFiles}) {
     for (NamedFile& file : files()) {
       const std::string extension = std::filesystem::path(file.name).extension().string();
       const std::optional<std::uint8_t> first =
@@ -111,6 +112,7 @@ const SeedSet kSeedSets[] = {
     {"exif", tavistry::test::ExifSeedFiles},
     {"icc", tavistry::test::ColourProfileSeedFiles},
     {"webp", tavistry::test::WebpSeedFiles},
+    {"heif", tavistry::test::HeifSeedFiles},
 };
 
 }  // namespace

@@ -35,6 +35,10 @@ std::string FormatName(PictureFormat format) {
       return "TIFF";
     case PictureFormat::WebP:
       return "WebP";
+    case PictureFormat::Heif:
+      return "HEIF";
+    case PictureFormat::Avif:
+      return "AVIF";
     case PictureFormat::Unknown:
       break;
   }
@@ -65,7 +69,7 @@ std::string FormatsWithPixels() {
 // "a PNG file", "an icon file".
 std::string FileOfFormat(PictureFormat format) {
   const std::string name = FormatName(format);
-  const bool vowelSound = name == "icon" || name == "EMF";
+  const bool vowelSound = name == "icon" || name == "EMF" || name == "AVIF";
   return (vowelSound ? "an " : "a ") + name + " file";
 }
 
@@ -97,6 +101,15 @@ std::string UnsupportedTypeReason(const std::string& extension) {
 std::string CannotReadReason(int systemError) {
   return std::string("cannot read: ") +
          (systemError == 0 ? "not a regular file" : std::strerror(systemError));
+}
+
+// A codec without its decoder: what is missing, so that the user knows what to
+// install ("libheif has no HEVC decoder installed").
+std::string UnsupportedCodecReason(const ImagingFault& fault) {
+  const std::string missing = fault.detail.empty()
+                                  ? "no decoder installed for its codec"
+                                  : "no " + ShownName(fault.detail) + " decoder installed";
+  return "cannot decode this " + FormatName(fault.format) + " file: libheif has " + missing;
 }
 
 std::string OutOfMemoryReason(const ImagingFault& fault) {
@@ -137,6 +150,8 @@ std::string FailureReason(const ImagingFault& fault) {
       return "the file changed while it was being read" + InParentheses(fault.detail);
     case ImagingFailure::EncoderFailure:
       return "cannot encode the sheet as " + format + InParentheses(fault.detail);
+    case ImagingFailure::UnsupportedCodec:
+      return UnsupportedCodecReason(fault);
     case ImagingFailure::Unspecified:
       break;
   }

@@ -13,10 +13,11 @@ namespace tavistry {
 std::string UsageText() {
   const std::string largestBox = std::to_string(kLargestCommandLineBox);
   return "Usage: tavistry-sheet [OPTION]... -o OUTPUT PICTURE...\n"
-         "Fits each PICTURE (PNG, BMP, JPEG or WebP) into a square box, stacks them\n"
-         "from top to bottom on white in the order given, with a margin between them,\n"
-         "and writes the sheet. Any number of PICTUREs may be given. A PICTURE's type\n"
-         "is told by its extension (" +
+         "Fits each PICTURE (PNG, BMP, JPEG, WebP, HEIC/HEIF or AVIF) into a square box,\n"
+         "stacks them from top to bottom on white in the order given, with a margin\n"
+         "between them, and writes the sheet. Any number of PICTUREs may be given. A\n"
+         "PICTURE's type is told by its extension\n"
+         "(" +
          ExtensionsWithPixels(", ") +
          ");\n"
          "a PICTURE of - is read from standard input, once, and its type is told by its\n"

@@ -29,6 +29,9 @@ enum class ImagingFailure {
   OutOfMemory,      // memory, or the decode budget, runs out for the picture
   FileChanged,      // the file changed while it was read, or since its size was recorded
   EncoderFailure,   // an encoder refused the sheet
+  // A valid file whose pictures are compressed with a codec no installed
+  // decoder reads (a HEIF file's HEVC without libheif's HEVC decoder).
+  UnsupportedCodec,
 };
 
 // The details of a failure; which fields are set depends on the kind.
@@ -44,6 +47,7 @@ struct ImagingFault {
   // WrongFormat: what the first bytes look like.
   PictureFormat startsLike = PictureFormat::Unknown;
   // UnsupportedType: the extension as written in the name (without the dot).
+  // UnsupportedCodec: the codec's name ("HEVC", "AV1"), when the file tells it.
   // Unspecified: the error's own message. Otherwise the library's own reason
   // (libjpeg's or libpng's message), or for our own decoders the field at
   // fault and its value ("colour type 7"); may be empty.

@@ -16,6 +16,8 @@ enum class PictureFormat {
   Gif,
   Tiff,
   WebP,
+  Heif,  // HEIC and HEIF: ISO base media files, mostly of HEVC pictures
+  Avif,  // the same container of AV1 pictures
 };
 
 }  // namespace tavistry

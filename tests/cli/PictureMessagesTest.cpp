@@ -21,8 +21,8 @@ TEST(PictureMessages, EveryKindReadsAsPlainEnglish) {
     std::string reason;
   } cases[] = {
       {Fault(ImagingFailure::UnsupportedType, PictureFormat::Unknown, ""),
-       "unsupported picture type: the name has no extension "
-       "(supported: .jpg .jpeg .png .bmp .webp)"},
+       "unsupported picture type: the name has no extension (supported: .jpg .jpeg .png .bmp .webp "
+       ".heic .heif .hif .avif)"},
       {CannotReadFault(0), "cannot read: not a regular file"},
       {WrongFormatFault(PictureFormat::Bmp, PictureFormat::Emf),
        "not a BMP file (it starts like an EMF file; the decoder is chosen by the extension)"},
@@ -36,12 +36,19 @@ TEST(PictureMessages, EveryKindReadsAsPlainEnglish) {
       {Fault(ImagingFailure::Unsupported, PictureFormat::Jpeg, "Unsupported JPEG process"),
        "unsupported kind of JPEG file (Unsupported JPEG process)"},
       {Fault(ImagingFailure::NoPixels, PictureFormat::Wmf),
-       "a WMF file has no pixels to draw (supported: .jpg .jpeg .png .bmp .webp)"},
+       "a WMF file has no pixels to draw (supported: .jpg .jpeg .png .bmp .webp .heic .heif .hif "
+       ".avif)"},
       {OutOfMemoryFault(0, 0), "out of memory"},
       {Fault(ImagingFailure::FileChanged, PictureFormat::Png, "its header said 9 x 7, now 19 x 7"),
        "the file changed while it was being read (its header said 9 x 7, now 19 x 7)"},
       {Fault(ImagingFailure::EncoderFailure, PictureFormat::Png, "write error"),
        "cannot encode the sheet as PNG (write error)"},
+      {Fault(ImagingFailure::UnsupportedCodec, PictureFormat::Heif, "HEVC"),
+       "cannot decode this HEIF file: libheif has no HEVC decoder installed"},
+      {Fault(ImagingFailure::UnsupportedCodec, PictureFormat::Avif, ""),
+       "cannot decode this AVIF file: libheif has no decoder installed for its codec"},
+      {WrongFormatFault(PictureFormat::Jpeg, PictureFormat::Avif),
+       "not a JPEG file (it starts like an AVIF file; the decoder is chosen by the extension)"},
       {Fault(ImagingFailure::Unspecified, PictureFormat::Unknown, "something odd"),
        "something odd"},
   };

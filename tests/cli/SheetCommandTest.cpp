@@ -19,6 +19,7 @@
 #include "sheet/SheetComposer.h"
 #include "support/BmpFixtures.h"
 #include "support/ColourProfileFixtures.h"
+#include "support/HeifFixtures.h"
 #include "support/IconFixtures.h"
 #include "support/OrientationFixtures.h"
 #include "support/PngFixtures.h"
@@ -448,8 +449,9 @@ TEST_F(SheetCommandTest, CommandLinesOfScriptsAndTheirOutcomes) {
        "/dev/zero",
        "",
        1,
-       "tavistry-sheet: -: not a JPEG, PNG, BMP or WebP picture "
-       "(its first bytes match no picture type known here)\n",
+       "tavistry-sheet: -: not a JPEG, PNG, BMP, WebP, HEIF or AVIF picture (its first bytes match "
+       "no picture type known "
+       "here)\n",
        "",
        ""},
       // Progress, when asked for, as lines where standard error is no terminal.
@@ -835,6 +837,13 @@ TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
   WriteBytes(folder_.file("cut.webp"), {webp.begin(), webp.begin() + 22});
   WriteBytes(folder_.file("spoilt.webp"), test::WithSpoiltWebpData(webp));
   WriteBytes(folder_.file("huge.webp"), test::WebpLosslessHeader(16384, 16384));
+  const std::vector<std::uint8_t> heic = test::WriteHeif(test::MakeHeifRecipe(20, 10));
+  WriteBytes(folder_.file("cut.heic"), {heic.begin(), heic.end() - 20});
+  WriteBytes(folder_.file("huge.heic"), test::WithClaimedSize(heic, 30000, 20000));
+  std::vector<std::uint8_t> vvc = heic;
+  std::copy_n("vvc1", 4, std::search(vvc.begin(), vvc.end(), "hvc1", "hvc1" + 4));
+  WriteBytes(folder_.file("vvc.heic"), vvc);
+  WriteBytes(folder_.file("png.avif"), png);
   const std::string output = folder_.file("out.jpg");
 
   const struct {
@@ -845,8 +854,12 @@ TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
       {"png.jpg",
        "not a JPEG file (it starts like a PNG file; the decoder is chosen by the extension)"},
       {"cut.jpg", "JPEG data ends inside its header"},
-      {"photo.gif", "unsupported picture type .gif (supported: .jpg .jpeg .png .bmp .webp)"},
-      {"icon.ico", "an icon file has no pixels to draw (supported: .jpg .jpeg .png .bmp .webp)"},
+      {"photo.gif",
+       "unsupported picture type .gif (supported: .jpg .jpeg .png .bmp .webp .heic .heif .hif "
+       ".avif)"},
+      {"icon.ico",
+       "an icon file has no pixels to draw (supported: .jpg .jpeg .png .bmp .webp .heic .heif .hif "
+       ".avif)"},
       {"locked.jpg", "cannot read: Permission denied"},
       {"missing.png", "cannot read: No such file or directory"},
       {"folder.png", "cannot read: Is a directory"},
@@ -854,6 +867,11 @@ TEST_F(SheetCommandTest, PictureFailuresAreOneLineEach) {
       {"cut.webp", "WebP data ends inside its header"},
       {"spoilt.webp", "damaged WebP data (bitstream error)"},
       {"huge.webp", "out of memory for a 16384 x 16384 picture"},
+      {"cut.heic", "HEIF data ends before the picture does"},
+      {"huge.heic", "out of memory for a 30000 x 20000 picture"},
+      {"vvc.heic", "cannot decode this HEIF file: libheif has no decoder installed for its codec"},
+      {"png.avif",
+       "not an AVIF file (it starts like a PNG file; the decoder is chosen by the extension)"},
   };
   for (const auto& c : cases) {
     const std::string picture = folder_.file(c.picture);
@@ -938,14 +956,18 @@ TEST_F(SheetCommandTest, StandardInputIsOnePictureOfAnyType) {
   const std::string png = folder_.file("input.png");
   const std::string bmp = folder_.file("input.bmp");
   const std::string webp = folder_.file("input.webp");
+  const std::string heic = folder_.file("input.heic");
+  const std::string avif = folder_.file("input.avif");
   WriteBytes(jpeg, EncodeJpeg(bitmap, 90));
   WriteBytes(png, test::PngFileOf(bitmap));
   WriteBytes(bmp, BmpFileOf(bitmap));
   WriteBytes(webp,
              test::EncodeWebp(test::PatternRgba(70, 40, 9, true), test::WebpCoding::Lossy, true));
+  WriteBytes(heic, test::WriteHeif(test::MakeHeifRecipe(70, 40)));
+  WriteBytes(avif, test::WriteHeif(test::MakeHeifRecipe(70, 40, test::HeifCodec::Av1)));
   const std::string output = folder_.file("out.jpg");
 
-  for (const std::string& input : {jpeg, png, bmp, webp}) {
+  for (const std::string& input : {jpeg, png, bmp, webp, heic, avif}) {
     SCOPED_TRACE(input);
     ASSERT_EQ(Command({"-o", "-", first, input}).exitCode, 0);
     const std::vector<std::uint8_t> named = StandardOutput();
@@ -964,9 +986,10 @@ TEST_F(SheetCommandTest, StandardInputIsOnePictureOfAnyType) {
     std::string input;
     std::string reason;
   } failures[] = {
-      {gif, "not a JPEG, PNG, BMP or WebP picture (it starts like a GIF file)"},
+      {gif, "not a JPEG, PNG, BMP, WebP, HEIF or AVIF picture (it starts like a GIF file)"},
       {text,
-       "not a JPEG, PNG, BMP or WebP picture (its first bytes match no picture type known here)"},
+       "not a JPEG, PNG, BMP, WebP, HEIF or AVIF picture (its first bytes match no picture type "
+       "known here)"},
       {"/dev/null", "empty file"},
   };
   std::filesystem::remove(output);

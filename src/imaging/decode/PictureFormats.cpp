@@ -2,6 +2,7 @@
 #include "imaging/decode/PictureFormats.h"
 
 #include "imaging/bmp/BmpFormat.h"
+#include "imaging/heif/HeifFormat.h"
 #include "imaging/io/FileExtension.h"
 #include "imaging/jpeg/JpegFormat.h"
 #include "imaging/png/PngFormat.h"
@@ -13,14 +14,16 @@ namespace {
 
 // clang-format off
 constexpr PictureFormatEntry kPictureFormats[] = {
-//  format               extensions       opened by         pixels  open dialog: name, place
-    {PictureFormat::Jpeg, {"jpg", "jpeg"}, OpenJpegPicture, true,  "JPEG イメージファイル", 3},
-    {PictureFormat::Png,  {"png"},         OpenPngPicture,  true,  "PNG Format",            1},
-    {PictureFormat::Bmp,  {"bmp"},         OpenBmpPicture,  true,  "ビットマップ",          2},
-    {PictureFormat::Icon, {"ico"},         OpenIconPicture, false, nullptr,                 0},
-    {PictureFormat::Wmf,  {"wmf"},         OpenWmfPicture,  false, nullptr,                 0},
-    {PictureFormat::Emf,  {"emf"},         OpenEmfPicture,  false, nullptr,                 0},
-    {PictureFormat::WebP, {"webp"},        OpenWebpPicture, true,  "WebP イメージファイル", 4},
+//  format               extensions             opened by         pixels  open dialog: name, place
+    {PictureFormat::Jpeg, {"jpg", "jpeg"},        OpenJpegPicture, true,  "JPEG イメージファイル", 3},
+    {PictureFormat::Png,  {"png"},                OpenPngPicture,  true,  "PNG Format",            1},
+    {PictureFormat::Bmp,  {"bmp"},                OpenBmpPicture,  true,  "ビットマップ",          2},
+    {PictureFormat::Icon, {"ico"},                OpenIconPicture, false, nullptr,                 0},
+    {PictureFormat::Wmf,  {"wmf"},                OpenWmfPicture,  false, nullptr,                 0},
+    {PictureFormat::Emf,  {"emf"},                OpenEmfPicture,  false, nullptr,                 0},
+    {PictureFormat::WebP, {"webp"},               OpenWebpPicture, true,  "WebP イメージファイル", 4},
+    {PictureFormat::Heif, {"heic", "heif", "hif"}, OpenHeifPicture, true, "HEIF イメージファイル", 5},
+    {PictureFormat::Avif, {"avif"},               OpenAvifPicture, true,  "AVIF イメージファイル", 6},
 };
 // clang-format on
 

@@ -20,7 +20,7 @@ struct PictureFormatEntry {
   PictureFormat format;
   // The file name extensions that pick it, lower case and without the dot;
   // places it does not need are empty.
-  std::array<std::string_view, 2> extensions;
+  std::array<std::string_view, 3> extensions;
   // Reads the header at the start of source into a picture of this format,
   // which keeps the source to decode its pixels from later. Throws
   // ImagingError (its fault telling why) for a file it refuses.

@@ -26,6 +26,20 @@ const Signature kSignatures[] = {
     {PictureFormat::Icon, 0,  {0, 0, 1, 0}},
     {PictureFormat::Wmf,  0,  {0xD7, 0xCD, 0xC6, 0x9A}},  // the placeable header's key
     {PictureFormat::Emf,  40, {' ', 'E', 'M', 'F'}},      // inside the header record
+    // The ftyp box that opens an ISO base media file, with its major brand:
+    // HEVC pictures and sequences, the multi-codec image brands, then AV1.
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'h', 'e', 'i', 'c'}},
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'h', 'e', 'i', 'x'}},
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'h', 'e', 'i', 'm'}},
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'h', 'e', 'i', 's'}},
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'h', 'e', 'v', 'c'}},
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'h', 'e', 'v', 'x'}},
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'h', 'e', 'v', 'm'}},
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'h', 'e', 'v', 's'}},
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'm', 'i', 'f', '1'}},
+    {PictureFormat::Heif, 4,  {'f', 't', 'y', 'p', 'm', 's', 'f', '1'}},
+    {PictureFormat::Avif, 4,  {'f', 't', 'y', 'p', 'a', 'v', 'i', 'f'}},
+    {PictureFormat::Avif, 4,  {'f', 't', 'y', 'p', 'a', 'v', 'i', 's'}},
 };
 // clang-format on
 

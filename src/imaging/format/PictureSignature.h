@@ -13,7 +13,8 @@
 namespace tavistry {
 
 // The format whose signature bytes starts with: JPEG (FF D8), PNG (its 8-byte
-// signature), BMP ("BM"), GIF, TIFF (either byte order), WebP, icon, placeable
+// signature), BMP ("BM"), GIF, TIFF (either byte order), WebP, HEIF and AVIF
+// (their ftyp box and major brand), icon, placeable
 // WMF and EMF; Unknown for anything else, empty data included.
 PictureFormat FormatBySignature(std::span<const std::uint8_t> bytes);
 
@@ -22,7 +23,8 @@ PictureFormat FormatBySignature(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> FirstBytesOf(const ByteSource& source);
 
 // The bytes a file of format holds at its signature's place (the start for
-// JPEG, PNG and BMP; the first of TIFF's two); empty for Unknown.
+// JPEG, PNG and BMP; the first of TIFF's two; the ftyp box with the first of
+// the major brands for HEIF and AVIF); empty for Unknown.
 std::span<const std::uint8_t> SignatureOf(PictureFormat format) noexcept;
 
 // The fault of a file that the decoder of expected refuses from its first

@@ -33,6 +33,9 @@ QString FailureReason(const ImagingFault& fault) {
     case ImagingFailure::DamagedHeader:
     case ImagingFailure::DamagedData:
       return QStringLiteral("壊れています");
+    case ImagingFailure::UnsupportedCodec:
+      // The file is sound; what decodes its pictures is not installed.
+      return QStringLiteral("この圧縮方式には対応していません");
     case ImagingFailure::OutOfMemory:
       // The decoder judged the picture larger than the memory it may set
       // aside for a file of its size.

@@ -25,16 +25,21 @@ QStringList ShownFilterEntries(const QFileDialog& dialog) {
   return shown;
 }
 
-TEST(PictureFileDialogs, OpenDialogListsTheSixEntriesWithTheFirstSelected) {
+TEST(PictureFileDialogs, OpenDialogListsEveryTypeWithTheFirstSelected) {
   PictureFileDialog dialog;
   SetUpPictureOpenDialog(dialog);
   const QStringList expected{
-      QString::fromUtf8("すべてのファイル (*.png;*.bmp;*.jpg;*.jpeg;*.webp)"),
+      QString::fromUtf8(
+          "すべてのファイル (*.png;*.bmp;*.jpg;*.jpeg;*.webp;*.heic;*.heif;*.hif;*.avif)"),
       QStringLiteral("PNG Format (*.png)"),
       QString::fromUtf8("ビットマップ (*.bmp)"),
       QString::fromUtf8("JPEG イメージファイル (*.jpg)"),
       QString::fromUtf8("JPEG イメージファイル (*.jpeg)"),
       QString::fromUtf8("WebP イメージファイル (*.webp)"),
+      QString::fromUtf8("HEIF イメージファイル (*.heic)"),
+      QString::fromUtf8("HEIF イメージファイル (*.heif)"),
+      QString::fromUtf8("HEIF イメージファイル (*.hif)"),
+      QString::fromUtf8("AVIF イメージファイル (*.avif)"),
   };
   EXPECT_EQ(ShownFilterEntries(dialog), expected);
   EXPECT_EQ(dialog.selectedNameFilter(), expected.front());
@@ -50,8 +55,8 @@ TEST(PictureFileDialogs, OpenDialogFirstEntryLetsEveryPictureKindThrough) {
   PictureFileDialog dialog;
   SetUpPictureOpenDialog(dialog);
   // Qt matches a filter by the patterns of its last parenthesised part.
-  EXPECT_TRUE(
-      PictureOpenFilters().front().endsWith(QStringLiteral("(*.png *.bmp *.jpg *.jpeg *.webp)")));
+  EXPECT_TRUE(PictureOpenFilters().front().endsWith(
+      QStringLiteral("(*.png *.bmp *.jpg *.jpeg *.webp *.heic *.heif *.hif *.avif)")));
 }
 
 TEST(PictureFileDialogs, SaveDialogAddsJpgAndAsksBeforeOverwriting) {

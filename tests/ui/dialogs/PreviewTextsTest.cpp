@@ -33,6 +33,7 @@ TEST(PreviewTexts, ReasonFollowsTheFailureKind) {
       {ImagingFailure::DamagedHeader, "壊れています"},
       {ImagingFailure::DamagedData, "壊れています"},
       {ImagingFailure::OutOfMemory, "大きすぎます"},
+      {ImagingFailure::UnsupportedCodec, "この圧縮方式には対応していません"},
       {ImagingFailure::Unspecified, ""},
   };
   for (const FailureReason& expected : reasons) {
