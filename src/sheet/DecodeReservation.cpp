@@ -1,5 +1,8 @@
-// The reservation of one decode: the file's bytes, which the decode holds
-// while it runs, and 16 bytes per pixel of the picture at full size.
+// The reservation of one decode: the file's bytes and 16 bytes per pixel of
+// the picture at full size. Standard input's bytes and a still WebP file are
+// held whole while they decode; other files are read a piece at a time, so for
+// them the file's share is room to spare, which only keeps a few more
+// pictures from running side by side.
 #include "sheet/DecodeReservation.h"
 
 #include <algorithm>
