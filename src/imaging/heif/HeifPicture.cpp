@@ -16,14 +16,13 @@ namespace tavistry {
 namespace {
 
 // libheif's warnings about data it went past, as one DamagedData warning
-// with the first one's text.
+// without their texts: libheif 1.15 writes every warning's text into one
+// buffer of the image, so the text a warning points to can already be gone
+// when there are several.
 void ReportWarnings(heif_image& image, PictureFormat format, DecodeReport& report) {
   const int count = heif_image_get_decoding_warnings(&image, 0, nullptr, 0);
-  if (count <= 0)
-    return;
-  heif_error first{};
-  heif_image_get_decoding_warnings(&image, 0, &first, 1);
-  report.add({DecodeWarningKind::DamagedData, format, LibheifMessage(first), count});
+  if (count > 0)
+    report.add({DecodeWarningKind::DamagedData, format, std::string(), count});
 }
 
 }  // namespace
