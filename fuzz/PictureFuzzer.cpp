@@ -9,13 +9,12 @@
 // stretched where the thumbnail does not fit or to the small size (and for
 // the thumbnail converted by the picture's colour plan), or fail alike; the
 // copy must have the size the picture reported before decoding, and a file
-// read in small pieces must give what one read gives, the same kinds of
-// warning included. Pictures larger than PictureLimit.h allows are skipped before
-// decoding. Other failures must be ImagingError or std::bad_alloc.
+// read in small pieces must give what one read gives, warnings included.
+// Pictures larger than PictureLimit.h allows are skipped before decoding.
+// Other failures must be ImagingError or std::bad_alloc.
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -155,21 +154,6 @@ void CheckAgainstCopy(const Outcome& decoded, const Outcome& copy, bool stretch,
     Disagree("the decoded picture differs from the copy", width, height);
 }
 
-// The same kinds of warning in the same order. Their counts and texts may
-// differ: libjpeg-turbo's fast Huffman path, which it takes only while its
-// buffer holds a whole MCU's worth of bytes, passes over a bad code without
-// the warning the slow path gives and stops at a marker in another place, so
-// on damaged data the number of warnings and the count of "extraneous bytes"
-// follow the piece size. The pixels do not.
-bool SameWarnings(const tavistry::DecodeReport& a, const tavistry::DecodeReport& b) {
-  const auto& first = a.warnings();
-  const auto& second = b.warnings();
-  return std::equal(first.begin(), first.end(), second.begin(), second.end(),
-                    [](const tavistry::DecodeWarning& x, const tavistry::DecodeWarning& y) {
-                      return x.kind == y.kind && x.format == y.format;
-                    });
-}
-
 // An outcome and its warnings in a line, for a disagreement's report.
 std::string Described(const Outcome& outcome, const tavistry::DecodeReport& report) {
   std::string text;
@@ -208,7 +192,7 @@ void CheckAgainstOneRead(const PictureSource& source, tavistry::JpegScale scale,
   const bool bothSame = std::holds_alternative<Bitmap>(copy) &&
                         std::holds_alternative<Bitmap>(oneRead) &&
                         SameBitmaps(std::get<Bitmap>(copy), std::get<Bitmap>(oneRead));
-  if (!(bothFailedAlike || bothSame) || !SameWarnings(picture.warnings(), warnings)) {
+  if (!(bothFailedAlike || bothSame) || picture.warnings().warnings() != warnings.warnings()) {
     std::cerr << "read in pieces of " << source.pieceBytes << " bytes: not what one read gives\n"
               << "  in pieces: " << Described(copy, warnings) << "\n"
               << "  one read:  " << Described(oneRead, picture.warnings()) << "\n";

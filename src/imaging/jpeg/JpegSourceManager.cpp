@@ -13,6 +13,11 @@ namespace {
 // What libjpeg reads where the data has ended: an end-of-image marker.
 const JOCTET kSuppliedEnd[2] = {0xFF, JPEG_EOI};
 
+// The bytes libjpeg is given at a time, from wherever it reads next, however
+// the source is read or held: libjpeg-turbo decodes damaged data by where its
+// buffer ends, so the buffer must not follow the source's pieces.
+constexpr std::size_t kWindowBytes = 64 * 1024;
+
 }  // namespace
 
 JpegSourceManager::JpegSourceManager(const ByteSource& source) : link_(), reader_(source) {
@@ -45,7 +50,7 @@ boolean JpegSourceManager::FillInputBuffer(j_decompress_ptr info) {
   std::span<const std::uint8_t> piece;
   bool failed = false;
   try {
-    piece = self.reader_.from(self.next_);
+    piece = self.reader_.bytes(self.next_, kWindowBytes);
   } catch (...) {
     self.readFailure_ = std::current_exception();
     failed = true;

@@ -1,8 +1,11 @@
 // libjpeg's source manager over a ByteSource: libjpeg asks for the file's bytes
-// a piece at a time and passes over the segments it skips without their being
+// a window at a time and passes over the segments it skips without their being
 // read. Where the data ends it supplies an end-of-image marker with a warning,
 // exactly as libjpeg's own memory source does, so a file cut short decodes
-// alike from a file or from memory.
+// alike from a file or from memory. The windows are the same whatever pieces
+// the source is read in and whether it is held, so damaged data decodes alike
+// too: libjpeg-turbo takes its fast Huffman path only while its buffer holds
+// a whole MCU's bytes, and that path meets bad codes and markers otherwise.
 #pragma once
 
 #include <cstdint>
