@@ -42,7 +42,11 @@ ImagingFailure FailureOf(const heif_error& error, HeifStage stage, const HeifFil
       }
       return ImagingFailure::Unsupported;
     case heif_error_Memory_allocation_error:
-      // Security_limit_exceeded among them: a side beyond the limit set.
+      // Security_limit_exceeded among them: a side beyond the limit set. At
+      // decode that limit is the image's own size, so a coded picture or a
+      // grid larger than it is damaged data, not a lack of memory.
+      if (stage == HeifStage::Pixels && error.subcode == heif_suberror_Security_limit_exceeded)
+        return ImagingFailure::DamagedData;
       return ImagingFailure::OutOfMemory;
     default:
       // Invalid input, the decoder plugins' errors (damaged HEVC or AV1

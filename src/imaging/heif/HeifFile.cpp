@@ -15,6 +15,10 @@ namespace {
 // otherwise.
 constexpr int kLibheifSideLimit = 32768;
 
+// The largest block a coded picture is padded to: AV1's superblock (HEVC's
+// coding tree block is at most 64).
+constexpr int kLargestCodingBlock = 128;
+
 // The fewest bytes a pixel of any decoded image takes: one 8-bit sample each
 // of red, green and blue.
 constexpr std::uint64_t kLeastPixelBytes = 3;
@@ -68,6 +72,7 @@ HeifImagePtr HeifFile::decode() const {
     fault.format = facts_.format;
     ThrowHeifFault(std::move(fault), "the picture is larger than the memory it may take");
   }
+  limitSidesToIspe();
   const HeifDecodingOptionsPtr options(heif_decoding_options_alloc());
   if (!options)
     throw std::bad_alloc();
@@ -81,6 +86,19 @@ HeifImagePtr HeifFile::decode() const {
     fail(error, HeifStage::Pixels);
   requireAsHeaderSays(*image);
   return image;
+}
+
+void HeifFile::limitSidesToIspe() const {
+  // libheif 1.15 makes a grid image at the size its grid box declares, held
+  // only to its side limit: a few bytes could make it set aside thousands of
+  // pixels a side before the size check after decoding. The ispe box gives
+  // the size the image has before rotation and cropping, which a grid's
+  // output has too; a coded picture may exceed it by its padding to whole
+  // coding blocks. libheif refuses a side that reaches its limit.
+  const int ispeSide = std::max(heif_image_handle_get_ispe_width(primary_.get()),
+                                heif_image_handle_get_ispe_height(primary_.get()));
+  if (ispeSide > 0 && ispeSide < kLibheifSideLimit - kLargestCodingBlock)
+    heif_context_set_maximum_image_size_limit(context_.get(), ispeSide + kLargestCodingBlock + 1);
 }
 
 void HeifFile::requireAsHeaderSays(const heif_image& image) const {

@@ -310,6 +310,19 @@ Bytes WithSpoiltData(Bytes file) {
   return file;
 }
 
+// file, a grid of 150 x 100, with its grid box declaring width x height.
+Bytes WithGridOutput(Bytes file, std::uint16_t width, std::uint16_t height) {
+  const std::uint8_t declared[] = {0x00, 150, 0x00, 100};
+  const auto at =
+      std::search(file.begin() + static_cast<std::ptrdiff_t>(test::HeifBoxOffset(file, "idat")),
+                  file.end(), std::begin(declared), std::end(declared));
+  const std::uint8_t wanted[] = {
+      static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width & 0xFF),
+      static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height & 0xFF)};
+  std::copy(std::begin(wanted), std::end(wanted), at);
+  return file;
+}
+
 struct FaultCase {
   std::string name;
   Bytes bytes;
@@ -341,6 +354,11 @@ TEST(HeifPicture, CutDamagedAndOverlargeFilesFailWithTheirKind) {
       {"spoilt.heic", WithSpoiltData(plain), ImagingFailure::DamagedData, false, "NAL"},
       {"side-too-long.heic", test::WithClaimedSize(plain, 40000, 20), ImagingFailure::OutOfMemory,
        true},
+      // A grid box declaring a far larger picture than the image's size: it
+      // fails before libheif sets that picture aside.
+      {"grid-larger-than-its-image.heic",
+       WithGridOutput(test::WriteHeifGrid(150, 100, 64, 64, 50), 14336, 4096),
+       ImagingFailure::DamagedData, false, "exceeds"},
   };
   const test::TemporaryFolder folder;
   for (const FaultCase& c : cases) {

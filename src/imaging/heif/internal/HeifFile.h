@@ -54,6 +54,9 @@ class HeifFile {
   // Rethrows what a read of the source threw, if one did; else throws the
   // ImagingError of error met at stage.
   [[noreturn]] void fail(const heif_error& error, HeifStage stage) const;
+  // Holds libheif's side limit to the primary image's ispe size for the
+  // decode, so that a grid box cannot declare a larger picture.
+  void limitSidesToIspe() const;
   // Throws ImagingError DamagedData when image is not of the header's size.
   void requireAsHeaderSays(const heif_image& image) const;
 
