@@ -32,11 +32,14 @@ struct PreparedPicture {
   ImagingFault fault;     // Failed
 };
 
-// The size of the file a placement decodes, for its reservation; 0 when it
-// cannot be told, and the decode then says why.
+// The size of the file a placement decodes, for its reservation: as recorded
+// when the slot was loaded, so the file is not asked again; 0 when it cannot
+// be told, and the decode then says why.
 std::uint64_t FileBytesOf(const SheetPlacement& placement) {
   if (placement.heldBytes)
     return placement.heldBytes->size();
+  if (placement.recordedFileBytes)
+    return *placement.recordedFileBytes;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(placement.path, error);
   return error ? 0 : size;
