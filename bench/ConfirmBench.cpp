@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   tavistry::TQuillMain window;
   for (int slot = 1; slot < argc - 1; ++slot) {
     window.LoadSlotPicture(slot, QString::fromLocal8Bit(argv[slot + 1]));
-    if (window.slotRecord(slot).path.empty()) {
+    if (window.slotRecord(slot).source.empty()) {
       std::fprintf(stderr, "tavistry-bench-confirm: cannot load %s\n", argv[slot + 1]);
       return 1;
     }

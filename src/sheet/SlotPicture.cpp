@@ -16,14 +16,9 @@ namespace {
 
 // The one place where a slot's record is taken: right after loading, while a
 // JPEG still reports its full size.
-SlotRecord RecordLoaded(const std::string& path, const Picture& picture, OrientationUse orientation,
-                        std::shared_ptr<const FileBytes> heldBytes = nullptr) {
-  return SlotRecord{path, picture.width(), picture.height(), std::move(heldBytes), orientation};
-}
-
-SlotRecord LoadAndRecord(const std::string& path, OrientationUse orientation, Picture& picture) {
-  picture.loadFromFile(path, orientation);
-  return RecordLoaded(path, picture, orientation);
+SlotRecord LoadAndRecord(PictureSource source, OrientationUse orientation, Picture& picture) {
+  source.loadInto(picture, orientation);
+  return SlotRecord{std::move(source), picture.width(), picture.height(), orientation};
 }
 
 // Throws what drawing the picture at path would throw before its first pixel,
@@ -43,7 +38,7 @@ void CheckDrawable(const std::string& path, Picture& picture) {
 
 SlotRecord RecordSlot(const std::string& path, OrientationUse orientation) {
   Picture picture;
-  SlotRecord record = LoadAndRecord(path, orientation, picture);
+  SlotRecord record = LoadAndRecord(PictureSource(path), orientation, picture);
   record.recordedFileBytes = picture.fileBytes();
   CheckDrawable(path, picture);
   return record;
@@ -52,14 +47,13 @@ SlotRecord RecordSlot(const std::string& path, OrientationUse orientation) {
 SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileBytes> bytes,
                           OrientationUse orientation) {
   Picture picture;
-  picture.loadFromMemory(*bytes, orientation);
-  return RecordLoaded(name, picture, orientation, std::move(bytes));
+  return LoadAndRecord(PictureSource(name, std::move(bytes)), orientation, picture);
 }
 
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight) {
   Picture picture;
   LoadedSlot slot;
-  slot.record = LoadAndRecord(path, OrientationUse::Upright, picture);
+  slot.record = LoadAndRecord(PictureSource(path), OrientationUse::Upright, picture);
   slot.thumbnail = DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox);
   return slot;
 }

@@ -17,7 +17,6 @@
 
 #include "LibpngBoundary.h"
 #include "PngChunkScan.h"
-#include "PngErrorTexts.h"
 #include "RgbToBgr.h"
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/AlphaOverWhite.h"
@@ -44,7 +43,7 @@ constexpr std::uint64_t kDeflateSlackBytes = 1032;
 constexpr png_alloc_size_t kLargestBufferedChunk = 1 << 20;
 
 [[noreturn]] void FailRead(ImagingFailure kind, std::string detail) {
-  throw ImagingError(png_error_text::kReadError, {kind, PictureFormat::Png, std::move(detail)});
+  throw ImagingError({kind, PictureFormat::Png, std::move(detail)});
 }
 
 // A file cut short fails for want of data, whatever libpng then says.

@@ -16,6 +16,7 @@
 #include "components/DropFilesUnit.h"
 #include "imaging/jpeg/JpegWriter.h"
 #include "sheet/SheetComposer.h"
+#include "sheet/SheetSettings.h"
 #include "ui/dialogs/QtDialogProvider.h"
 #include "ui/dialogs/SaveJpegData.h"
 #include "ui/previewwindow/LocalSizeCaption.h"
@@ -38,14 +39,19 @@ namespace {
 // though never off the screen.
 constexpr QPoint kDesignedPosition(277, 139);
 
-QString SettingLabel(const char* caption, int value) {
-  return QString::fromUtf8(caption) + QStringLiteral(" (") + QString::number(value) +
-         QLatin1Char(')');
+QString SettingLabel(const QString& caption, int value) {
+  return caption + QStringLiteral(" (") + QString::number(value) + QLatin1Char(')');
 }
 
-void SetLabel(QLabel& label, const char* caption, const QSlider& slider) {
+void SetLabel(QLabel& label, const QString& caption, const QSlider& slider) {
   label.setText(SettingLabel(caption, slider.value()));
   label.adjustSize();  // the label sizes itself to its text
+}
+
+// A slider spans its setting's range and starts at its initial value.
+void SetUpSlider(QSlider& slider, const SheetSetting& setting) {
+  slider.setRange(setting.minimum, setting.maximum);
+  slider.setValue(setting.initial);
 }
 
 void CheckSlotNumber(int slot) {
@@ -81,6 +87,9 @@ int SlotOfButton(const QObject* sender) {
 TQuillMain::TQuillMain(std::unique_ptr<DialogProvider> dialogs, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TQuillMain>()), dialogs_(std::move(dialogs)) {
   ui_->setupUi(this);
+  SetUpSlider(*ui_->TrackBar1, kQualitySetting);
+  SetUpSlider(*ui_->TrackBar2, kMarginSetting);
+  SetUpSlider(*ui_->TrackBar3, kBoxSetting);
   if (!dialogs_)
     dialogs_ = std::make_unique<QtDialogProvider>(this);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -201,7 +210,7 @@ void TQuillMain::LoadIntoEmptySlots(const QStringList& paths) {
   std::array<int, kSlotCount> emptySlots{};
   qsizetype emptyCount = 0;
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    if (slots_[static_cast<std::size_t>(slot - 1)].path.empty())
+    if (slots_[static_cast<std::size_t>(slot - 1)].source.empty())
       emptySlots[static_cast<std::size_t>(emptyCount++)] = slot;
   }
   const qsizetype count = std::min(emptyCount, paths.size());
@@ -286,13 +295,13 @@ void TQuillMain::CreateBtnClick() {
 }
 
 void TQuillMain::TrackBar1Change() {
-  SetLabel(*ui_->Label1, "圧縮率", *ui_->TrackBar1);
+  SetLabel(*ui_->Label1, tr("圧縮率"), *ui_->TrackBar1);
 }
 void TQuillMain::TrackBar2Change() {
-  SetLabel(*ui_->Label2, "連結余白", *ui_->TrackBar2);
+  SetLabel(*ui_->Label2, tr("連結余白"), *ui_->TrackBar2);
 }
 void TQuillMain::TrackBar3Change() {
-  SetLabel(*ui_->Label3, "１画像の幅・高さ", *ui_->TrackBar3);
+  SetLabel(*ui_->Label3, tr("１画像の幅・高さ"), *ui_->TrackBar3);
 }
 
 void TQuillMain::CloseBtnClick() {

@@ -81,7 +81,7 @@ class CreateBtnClickTest : public ::testing::Test {
     };
     for (int slot = 1; slot <= 4; ++slot) {
       window->LoadSlotPicture(slot, paths[slot - 1]);
-      EXPECT_FALSE(window->slotRecord(slot).path.empty()) << "slot " << slot;
+      EXPECT_FALSE(window->slotRecord(slot).source.empty()) << "slot " << slot;
     }
     return paths;
   }
@@ -355,7 +355,7 @@ TEST_F(CreateBtnClickTest, NothingVisibleWithoutAPictureToDraw) {
       window->ClearSlot(slot);
     for (int slot = 1; slot <= c.loaded.size(); ++slot) {
       window->LoadSlotPicture(slot, c.loaded[slot - 1]);
-      ASSERT_FALSE(window->slotRecord(slot).path.empty()) << "slot " << slot;
+      ASSERT_FALSE(window->slotRecord(slot).source.empty()) << "slot " << slot;
     }
     if (c.deleteFiles) {
       for (const QString& path : c.loaded)

@@ -1,7 +1,7 @@
 // Telling streams from files: descriptor names by their spelling, pipes and
 // character devices by what the name leads to. Block devices, sockets and
 // folders are left to the file writer, which refuses them with its reasons.
-#include "cli/OutputTarget.h"
+#include "cli/output/OutputTarget.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "cli/CommandLine.h"
+#include "cli/options/CommandLine.h"
 #include "files/FileWriteError.h"
 #include "files/WriteAll.h"
 

@@ -1,7 +1,7 @@
 // Names are split into runs of printable characters (kept, in single quotes)
 // and of control bytes (escaped, in $'...'): the quoting of ls's shell-escape
 // style.
-#include "cli/ShownName.h"
+#include "cli/pictures/ShownName.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The first bytes are read until they can tell every signature apart (or the
 // data ends); the rest follows in pieces that grow with what has come, so a
 // small picture costs little and a big one few reads.
-#include "cli/StandardInputPicture.h"
+#include "cli/pictures/StandardInputPicture.h"
 
 #include <unistd.h>
 
@@ -22,7 +22,7 @@ constexpr std::size_t kFirstPiece = std::size_t{64} << 10;
 constexpr std::size_t kLargestPiece = std::size_t{16} << 20;
 
 [[noreturn]] void ThrowCannotRead(const std::string& name, int error) {
-  throw ImagingError("ファイル " + name + " は開けません", CannotReadFault(error));
+  throw ImagingError(CannotReadFault(name, error));
 }
 
 // Reads into contents from its size on until it holds wanted bytes or the data
@@ -49,8 +49,7 @@ bool ReadUpTo(int descriptor, const std::string& name, std::size_t wanted, FileB
 void CheckKind(const FileBytes& head) {
   const PictureFormatEntry* entry = FormatEntryOf(FormatBySignature(head));
   if (entry == nullptr || !entry->hasPixels) {
-    throw ImagingError("picture type not recognised from its first bytes",
-                       WrongStartFault(head, PictureFormat::Unknown));
+    throw ImagingError(WrongStartFault(head, PictureFormat::Unknown));
   }
 }
 
@@ -65,7 +64,7 @@ FileBytes ReadPictureStream(int descriptor, const std::string& name, std::uint64
     if (contents.size() >= limit) {
       // One byte more tells whether the data goes on beyond the limit.
       if (ReadUpTo(descriptor, name, contents.size() + 1, contents))
-        throw ImagingError("out of memory", {ImagingFailure::OutOfMemory, PictureFormat::Unknown});
+        throw ImagingError({ImagingFailure::OutOfMemory, PictureFormat::Unknown});
       break;
     }
     const std::uint64_t wanted = std::min<std::uint64_t>(contents.size() + piece, limit);

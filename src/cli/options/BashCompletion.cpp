@@ -1,8 +1,8 @@
 // The script holds its word lists as bash arrays filled from the tables; the
 // completion function itself is fixed text and needs nothing but bash.
-#include "cli/BashCompletion.h"
+#include "cli/options/BashCompletion.h"
 
-#include "cli/CommandLine.h"
+#include "cli/options/CommandLine.h"
 #include "imaging/decode/PictureFormats.h"
 
 namespace tavistry {

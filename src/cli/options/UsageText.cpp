@@ -1,8 +1,8 @@
 // The help text of tavistry-sheet. README.md's tavistry-sheet section says the
 // same; keep the two together.
-#include "cli/UsageText.h"
+#include "cli/options/UsageText.h"
 
-#include "cli/CommandLine.h"
+#include "cli/options/CommandLine.h"
 
 #include "imaging/decode/PictureFormats.h"
 #include "imaging/jpeg/JpegWriter.h"
@@ -11,7 +11,10 @@
 namespace tavistry {
 
 std::string UsageText() {
-  const std::string largestBox = std::to_string(kLargestCommandLineBox);
+  const auto range = [](const SheetSetting& setting, int maximum) {
+    return std::to_string(setting.minimum) + " to " + std::to_string(maximum);
+  };
+  const auto initial = [](const SheetSetting& setting) { return std::to_string(setting.initial); };
   return "Usage: tavistry-sheet [OPTION]... -o OUTPUT PICTURE...\n"
          "Fits each PICTURE (PNG, BMP, JPEG, WebP, HEIC/HEIF or AVIF) into a square box,\n"
          "stacks them from top to bottom on white in the order given, with a margin\n"
@@ -23,12 +26,19 @@ std::string UsageText() {
          "a PICTURE of - is read from standard input, once, and its type is told by its\n"
          "first bytes.\n"
          "\n"
-         "  -q, --quality QUALITY  JPEG quality, 0 to 100 (default 85)\n"
-         "  -m, --margin MARGIN    margin between pictures in pixels, 0 to 40 (default 20)\n"
-         "  -b, --box BOX          side of the square box in pixels, 120 to " +
-         largestBox +
+         "  -q, --quality QUALITY  JPEG quality, " +
+         range(kQualitySetting, kQualitySetting.maximum) + " (default " + initial(kQualitySetting) +
+         ")\n"
+         "  -m, --margin MARGIN    margin between pictures in pixels, " +
+         range(kMarginSetting, kMarginSetting.maximum) + " (default " + initial(kMarginSetting) +
+         ")\n"
+         "  -b, --box BOX          side of the square box in pixels, " +
+         range(kBoxSetting, kLargestCommandLineBox) +
          "\n"
-         "                         (default 480; the window's slider goes to 600)\n"
+         "                         (default " +
+         initial(kBoxSetting) + "; the window's slider goes to " +
+         std::to_string(kBoxSetting.maximum) +
+         ")\n"
          "  -o, --output OUTPUT    .jpg or .jpeg: the JPEG file; .png: the sheet itself,\n"
          "                         losslessly; - (or /dev/stdout, /dev/fd/N): standard\n"
          "                         output or that descriptor (JPEG unless --format); a\n"

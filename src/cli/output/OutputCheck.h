@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/CommandLine.h"
+#include "cli/options/CommandLine.h"
 
 namespace tavistry {
 

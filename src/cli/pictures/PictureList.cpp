@@ -1,6 +1,6 @@
 // Lists are read whole before any picture is looked at, so that a name list
 // that cannot be read fails the run before work is done.
-#include "cli/PictureList.h"
+#include "cli/pictures/PictureList.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/ShownName.h"
+#include "cli/pictures/ShownName.h"
 #include "files/FileDescriptor.h"
 
 namespace tavistry {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/SheetSettings.h"
+
 namespace tavistry {
 
 // The output name that stands for standard output.
@@ -21,14 +23,10 @@ inline constexpr std::string_view kStandardInputName = "-";
 // JPEG data as the window saves it, or the sheet itself, losslessly, as PNG.
 enum class OutputFormat { Jpeg, Png };
 
-// The largest box the command line takes: sellers' marketplaces ask for
-// pictures of 1000 pixels and more a side. The window's slider stops at 600.
-inline constexpr int kLargestCommandLineBox = 4000;
-
 struct SheetOptions {
-  int quality = 85;  // with maxBytes, the highest quality tried
-  int margin = 20;
-  int boxSize = 480;
+  int quality = kQualitySetting.initial;  // with maxBytes, the highest quality tried
+  int margin = kMarginSetting.initial;
+  int boxSize = kBoxSetting.initial;
   std::string output;  // a file name, kStandardOutputName or a descriptor's name
   OutputFormat format = OutputFormat::Jpeg;
   std::optional<std::uint64_t> maxBytes;  // JPEG only: the largest output allowed

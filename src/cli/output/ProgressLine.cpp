@@ -1,7 +1,7 @@
 // A terminal's line is rewritten with a carriage return and padded with spaces
 // over a longer line before it (no escape codes, so any terminal shows it);
 // other files get whole lines, at most one per percent and stage.
-#include "cli/ProgressLine.h"
+#include "cli/output/ProgressLine.h"
 
 #include <utility>
 

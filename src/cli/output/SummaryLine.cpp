@@ -1,12 +1,12 @@
 // The summary line and the porcelain line of a written sheet.
-#include "cli/SummaryLine.h"
+#include "cli/output/SummaryLine.h"
 
 #include <langinfo.h>
 
 #include <clocale>
 #include <string_view>
 
-#include "cli/ShownName.h"
+#include "cli/pictures/ShownName.h"
 #include "sheet/SizeCaption.h"
 
 namespace tavistry {

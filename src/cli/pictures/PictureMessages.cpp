@@ -1,12 +1,12 @@
 // Every English text of a picture's failure or damage, worded from its kind,
 // format and details.
-#include "cli/PictureMessages.h"
+#include "cli/pictures/PictureMessages.h"
 
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "cli/ShownName.h"
+#include "cli/pictures/ShownName.h"
 #include "files/FileWriteError.h"
 #include "imaging/decode/PictureFormats.h"
 
@@ -45,12 +45,12 @@ std::string FormatName(PictureFormat format) {
   return "picture";
 }
 
-// "(supported: .jpg .jpeg .png .bmp)": the extensions of the formats with pixels.
+// "(supported: .jpg .jpeg .png .bmp .webp ...)": the extensions of the formats with pixels.
 std::string SupportedTypes() {
   return "(supported: " + ExtensionsWithPixels(" ") + ")";
 }
 
-// "JPEG, PNG or BMP": the formats with pixels.
+// "JPEG, PNG, BMP, WebP, HEIF or AVIF": the formats with pixels.
 std::string FormatsWithPixels() {
   std::vector<std::string> names;
   for (const PictureFormatEntry& entry : PictureFormats()) {
@@ -112,6 +112,24 @@ std::string UnsupportedCodecReason(const ImagingFault& fault) {
   return "cannot decode this " + FormatName(fault.format) + " file: libheif has " + missing;
 }
 
+std::string WriteFailureReason(const FileWriteError& error) {
+  std::string text;
+  switch (error.failure()) {
+    case FileWriteFailure::ReadOnlyFile:
+      text = "the file is read-only; it was left as it was";
+      break;
+    case FileWriteFailure::NotRegularFile:
+      text = "not a regular file; nothing was written to it";
+      break;
+    case FileWriteFailure::SystemError:
+      text = error.code().message();
+      break;
+  }
+  if (error.oldContentMayBeDamaged())
+    text += " (the file was being rewritten in place; its old content may be lost)";
+  return text;
+}
+
 std::string OutOfMemoryReason(const ImagingFault& fault) {
   if (fault.width <= 0 || fault.height <= 0)
     return "out of memory";
@@ -162,7 +180,7 @@ std::string FailureReason(const std::exception& error) {
   if (const auto* imaging = dynamic_cast<const ImagingError*>(&error))
     return FailureReason(imaging->fault());
   if (const auto* writing = dynamic_cast<const FileWriteError*>(&error))
-    return ShownName(writing->path()) + ": " + writing->reason();
+    return ShownName(writing->path()) + ": " + WriteFailureReason(*writing);
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
     return "out of memory";
   return error.what();

@@ -1,7 +1,7 @@
 // Option parsing for tavistry-sheet: one table of short and long options,
 // strict decimal numbers checked against the ranges of the window's sliders,
 // sizes with a 1024-based suffix, and the output format from the extension.
-#include "cli/CommandLine.h"
+#include "cli/options/CommandLine.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <charconv>
 #include <limits>
 
-#include "cli/ShownName.h"
+#include "cli/pictures/ShownName.h"
 #include "imaging/decode/PictureFormats.h"
 
 namespace tavistry {
@@ -82,9 +82,12 @@ struct NumberOption {
 // a marketplace may ask for; threads up to a number no machine's cores reach
 // (the pictures cap it anyway).
 constexpr NumberOption kNumberOptions[] = {
-    {OptionId::Quality, "quality", 0, 100, &SheetOptions::quality},
-    {OptionId::Margin, "margin", 0, 40, &SheetOptions::margin},
-    {OptionId::Box, "box size", 120, kLargestCommandLineBox, &SheetOptions::boxSize},
+    {OptionId::Quality, "quality", kQualitySetting.minimum, kQualitySetting.maximum,
+     &SheetOptions::quality},
+    {OptionId::Margin, "margin", kMarginSetting.minimum, kMarginSetting.maximum,
+     &SheetOptions::margin},
+    {OptionId::Box, "box size", kBoxSetting.minimum, kLargestCommandLineBox,
+     &SheetOptions::boxSize},
     {OptionId::Threads, "threads", 1, 1024, &SheetOptions::threads},
 };
 

@@ -2,12 +2,12 @@
 // and inode pair names the file that writing would replace, however it is
 // spelled. The sheet's height is checked against the limit of the one format
 // it is written in.
-#include "cli/OutputCheck.h"
+#include "cli/output/OutputCheck.h"
 
 #include <sys/stat.h>
 
 #include "cli/ExitStatus.h"
-#include "cli/ShownName.h"
+#include "cli/pictures/ShownName.h"
 #include "imaging/jpeg/JpegWriter.h"
 #include "imaging/png/PngWriter.h"
 

@@ -2,7 +2,7 @@
 // that fits below one that does not, and halves the gap between them; that
 // ends at neighbours whatever the sizes in between do, so the answer is always
 // a quality that was encoded and fits.
-#include "cli/QualitySearch.h"
+#include "cli/output/QualitySearch.h"
 
 #include <optional>
 #include <utility>

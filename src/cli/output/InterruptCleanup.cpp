@@ -2,7 +2,7 @@
 // async-signal-safe calls: it unlinks the name kept in a fixed buffer, which
 // is published through a lock-free flag, and then lets the signal's default
 // action end the process.
-#include "cli/InterruptCleanup.h"
+#include "cli/output/InterruptCleanup.h"
 
 #include <unistd.h>
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "imaging/io/FileContents.h"
+#include "imaging/io/FileBytes.h"
 
 namespace tavistry {
 
 // Reads the picture from the open descriptor to its end; descriptor stays
-// open. Data whose first bytes tell no kind with pixels (JPEG, PNG, BMP, HEIF, AVIF) fails
+// open. Data whose first bytes tell no kind with pixels (JPEG, PNG, BMP, WebP, HEIF, AVIF) fails
 // at once, without reading on: ImagingError with the fault that loading it from
 // memory would give (EmptyFile for no data at all). Data beyond limit bytes
 // fails as OutOfMemory once that much is read; a read that fails throws
