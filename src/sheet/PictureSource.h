@@ -17,11 +17,10 @@ class PictureSource {
  public:
   // No picture: an empty slot.
   PictureSource() = default;
-  // The file at path (UTF-8); a path stands for its file wherever a source is
-  // asked for.
-  PictureSource(std::string path)
-      : name_(std::move(path)) {}                   // NOLINT(google-explicit-constructor)
-  PictureSource(const char* path) : name_(path) {}  // NOLINT(google-explicit-constructor)
+  // The file at path (UTF-8). Not explicit: a path stands for its file
+  // wherever a source is asked for.
+  PictureSource(std::string path) : name_(std::move(path)) {}
+  PictureSource(const char* path) : name_(path) {}
   // bytes held in memory; name stands for them in messages.
   PictureSource(std::string name, std::shared_ptr<const FileBytes> bytes)
       : name_(std::move(name)), heldBytes_(std::move(bytes)) {}

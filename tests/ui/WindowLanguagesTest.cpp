@@ -283,6 +283,10 @@ std::vector<WordingCase> WordingCases() {
        "The WebP picture cannot be read", "damaged WebP data (bitstream error)"},
       {Fault(F::UnsupportedCodec, P::Heif, "HEVC"), "HEIF エラー: HEVC", "HEIF error: HEVC",
        "cannot decode this HEIF file: libheif has no HEVC decoder installed"},
+      {Fault(F::NewerLayout, P::Avif, "brand mif3; libheif 1.15.1"),
+       "AVIF エラー: brand mif3; libheif 1.15.1", "AVIF error: brand mif3; libheif 1.15.1",
+       "cannot read this AVIF file with this libheif: its layout is newer (brand mif3; libheif "
+       "1.15.1)"},
       {Fault(F::DamagedData, P::Avif, "Invalid input"), "AVIF エラー: Invalid input",
        "AVIF error: Invalid input", "damaged AVIF data (Invalid input)"},
       {Fault(F::WrongFormat, P::Unknown), "画像の種類を判別できません",

@@ -38,6 +38,10 @@ QString FailureReason(const ImagingFault& fault) {
       // The file is sound; what decodes its pictures is not installed.
       return QCoreApplication::translate("tavistry::PreviewTexts",
                                          "この圧縮方式には対応していません");
+    case ImagingFailure::NewerLayout:
+      // The file is sound; the installed libheif predates its layout.
+      return QCoreApplication::translate("tavistry::PreviewTexts",
+                                         "この libheif では読めない新しい形式です");
     case ImagingFailure::OutOfMemory:
       // The decoder judged the picture larger than the memory it may set
       // aside for a file of its size.

@@ -287,6 +287,10 @@ Choose a folder that exists.</translation>
         <source>メモリが不足しています</source>
         <translation>Out of memory</translation>
     </message>
+    <message>
+        <source>この libheif では読めない新しい形式です</source>
+        <translation>A newer format this libheif cannot read</translation>
+    </message>
 </context>
 <context>
     <name>tavistry::SaveJpegData</name>
@@ -324,6 +328,10 @@ The file's old content may have been lost.</translation>
     <message>
         <source>１画像の幅・高さ</source>
         <translation>Box size</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>Loading…</translation>
     </message>
 </context>
 </TS>

@@ -287,6 +287,10 @@
         <source>メモリが不足しています</source>
         <translation>メモリが不足しています</translation>
     </message>
+    <message>
+        <source>この libheif では読めない新しい形式です</source>
+        <translation>この libheif では読めない新しい形式です</translation>
+    </message>
 </context>
 <context>
     <name>tavistry::SaveJpegData</name>
@@ -324,6 +328,10 @@
     <message>
         <source>１画像の幅・高さ</source>
         <translation>１画像の幅・高さ</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>読み込み中…</translation>
     </message>
 </context>
 </TS>
