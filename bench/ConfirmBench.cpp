@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   tavistry::TQuillMain window;
-  for (int slot = 1; slot < argc - 1; ++slot) {
+  for (int slot = 1; slot < argc - 1; ++slot)
     window.LoadSlotPicture(slot, QString::fromLocal8Bit(argv[slot + 1]));
+  window.WaitForSlotLoads();
+  for (int slot = 1; slot < argc - 1; ++slot) {
     if (window.slotRecord(slot).path.empty()) {
       std::fprintf(stderr, "tavistry-bench-confirm: cannot load %s\n", argv[slot + 1]);
       return 1;
