@@ -71,7 +71,7 @@ void RequireAsRecorded(const Picture& picture, const SheetPlacement& placement) 
 // planned size. The picture object (with its file data) is gone when this
 // returns, so only the scaled picture is held until it is drawn.
 Bitmap DecodePlacement(const SheetPlacement& placement, DecodeReport& warnings,
-                       const std::stop_token& stop) {
+                       const std::stop_token& stop, RowThreads threads) {
   Picture picture;
   if (placement.heldBytes) {
     picture.loadFromMemory(*placement.heldBytes, placement.orientation);
@@ -81,7 +81,7 @@ Bitmap DecodePlacement(const SheetPlacement& placement, DecodeReport& warnings,
   RequireAsRecorded(picture, placement);
   Bitmap stretched =
       DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight, SizeRule::Exact,
-                   placement.colours, *std::pmr::new_delete_resource(), stop);
+                   placement.colours, *std::pmr::new_delete_resource(), stop, threads);
   warnings = picture.warnings();
   return stretched;
 }
@@ -119,7 +119,7 @@ ImagingFault FaultOf(const std::exception_ptr& error, const SheetPlacement& plac
 // Waits for the picture's share of the memory, then decodes it; a stop
 // requested meanwhile gives up without a fault.
 PreparedPicture Prepare(const SheetPlacement& placement, SharedBudget& memory,
-                        const std::stop_token& stop) {
+                        const std::stop_token& stop, RowThreads threads) {
   PreparedPicture prepared;
   try {
     const std::uint64_t reservation = DecodeReservation(
@@ -127,7 +127,7 @@ PreparedPicture Prepare(const SheetPlacement& placement, SharedBudget& memory,
     const std::optional<SharedBudget::Reservation> held = memory.reserve(reservation, stop);
     if (!held)
       return Stopped();
-    prepared.fitted = DecodePlacement(placement, prepared.warnings, stop);
+    prepared.fitted = DecodePlacement(placement, prepared.warnings, stop, threads);
     prepared.outcome = PreparedPicture::Outcome::Decoded;
   } catch (const DecodeStopped&) {
     return Stopped();
@@ -206,9 +206,15 @@ ComposedSheet DrawSheet(const SheetLayout& layout, const DrawOptions& options) {
   std::vector<PreparedPicture> prepared(placements.size());
   OrderedWork work(placements.size(), WorkerCount(options.threads, placements.size()));
   const bool stopAtFailure = options.stopAtFirstFailure;
+  // The last picture is decoded while the workers before it run out of
+  // pictures, so its reduction takes a core of its own where there are two.
+  const bool twoCores = WorkerCount(options.threads, 2) >= 2;
+  const auto rowThreadsFor = [&](std::size_t index) {
+    return twoCores && index + 1 == placements.size() ? RowThreads::Two : RowThreads::One;
+  };
   work.run(
       [&](std::size_t index, const std::stop_token& stop) {
-        prepared[index] = Prepare(placements[index], memory, stop);
+        prepared[index] = Prepare(placements[index], memory, stop, rowThreadsFor(index));
         // Pictures before a failed one go on, so the first failure in slot
         // order is always found.
         if (stopAtFailure && prepared[index].outcome == PreparedPicture::Outcome::Failed)

@@ -56,11 +56,13 @@ SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileByt
   return RecordLoaded(name, picture, orientation, std::move(bytes));
 }
 
-LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight) {
+LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight,
+                    RowThreads threads) {
   Picture picture;
   LoadedSlot slot;
   slot.record = LoadAndRecord(path, OrientationUse::Upright, picture);
-  slot.thumbnail = DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox);
+  slot.thumbnail = DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox,
+                                ColourUse::ToSrgb, *std::pmr::new_delete_resource(), {}, threads);
   return slot;
 }
 

@@ -42,8 +42,11 @@ struct LoadedSlot {
 // Loads the picture at path, upright: records its full-size width and height,
 // chooses the JPEG decode scale for the box and decodes it, stretched to the
 // fitted size only when it does not fit the box, its colours converted to
-// sRGB. Throws whatever loading or decoding throws.
-LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight);
+// sRGB. A slot is loaded on its own, so the reduction runs beside the
+// decode on a second thread unless threads says otherwise. Throws whatever
+// loading or decoding throws.
+LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight,
+                    RowThreads threads = RowThreads::Two);
 
 // Loads the picture at path only to record its full-size width and height, the
 // way LoadSlot records them, from its header, and the file's size: only the
