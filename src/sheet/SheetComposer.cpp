@@ -71,7 +71,7 @@ void RequireAsRecorded(const Picture& picture, const SheetPlacement& placement) 
 // planned size. The picture object (with its file data) is gone when this
 // returns, so only the scaled picture is held until it is drawn.
 Bitmap DecodePlacement(const SheetPlacement& placement, int decoderThreads, DecodeReport& warnings,
-                       const std::stop_token& stop) {
+                       const std::stop_token& stop, RowThreads threads) {
   Picture picture;
   picture.setDecoderThreads(decoderThreads);
   if (placement.heldBytes) {
@@ -82,7 +82,7 @@ Bitmap DecodePlacement(const SheetPlacement& placement, int decoderThreads, Deco
   RequireAsRecorded(picture, placement);
   Bitmap stretched =
       DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight, SizeRule::Exact,
-                   placement.colours, *std::pmr::new_delete_resource(), stop);
+                   placement.colours, *std::pmr::new_delete_resource(), stop, threads);
   warnings = picture.warnings();
   return stretched;
 }
@@ -120,7 +120,7 @@ ImagingFault FaultOf(const std::exception_ptr& error, const SheetPlacement& plac
 // Waits for the picture's share of the memory, then decodes it; a stop
 // requested meanwhile gives up without a fault.
 PreparedPicture Prepare(const SheetPlacement& placement, int decoderThreads, SharedBudget& memory,
-                        const std::stop_token& stop) {
+                        const std::stop_token& stop, RowThreads threads) {
   PreparedPicture prepared;
   try {
     const std::uint64_t reservation = DecodeReservation(
@@ -128,7 +128,7 @@ PreparedPicture Prepare(const SheetPlacement& placement, int decoderThreads, Sha
     const std::optional<SharedBudget::Reservation> held = memory.reserve(reservation, stop);
     if (!held)
       return Stopped();
-    prepared.fitted = DecodePlacement(placement, decoderThreads, prepared.warnings, stop);
+    prepared.fitted = DecodePlacement(placement, decoderThreads, prepared.warnings, stop, threads);
     prepared.outcome = PreparedPicture::Outcome::Decoded;
   } catch (const DecodeStopped&) {
     return Stopped();
@@ -208,9 +208,16 @@ ComposedSheet DrawSheet(const SheetLayout& layout, const DrawOptions& options) {
   const DecodeShare share = ShareCores(placements.size(), options.threads);
   OrderedWork work(placements.size(), share.picturesAtOnce);
   const bool stopAtFailure = options.stopAtFirstFailure;
+  // The last picture is decoded while the workers before it run out of
+  // pictures, so its reduction takes a core of its own where there are two.
+  const bool twoCores = WorkerCount(options.threads, 2) >= 2;
+  const auto rowThreadsFor = [&](std::size_t index) {
+    return twoCores && index + 1 == placements.size() ? RowThreads::Two : RowThreads::One;
+  };
   work.run(
       [&](std::size_t index, const std::stop_token& stop) {
-        prepared[index] = Prepare(placements[index], share.threadsPerPicture, memory, stop);
+        prepared[index] =
+            Prepare(placements[index], share.threadsPerPicture, memory, stop, rowThreadsFor(index));
         // Pictures before a failed one go on, so the first failure in slot
         // order is always found.
         if (stopAtFailure && prepared[index].outcome == PreparedPicture::Outcome::Failed)
