@@ -65,14 +65,14 @@ void RequireAsRecorded(const Picture& picture, const SlotRecord& slot) {
 // planned size. The picture object (with its file data) is gone when this
 // returns, so only the scaled picture is held until it is drawn.
 Bitmap DecodePlacement(const SheetPlacement& placement, int decoderThreads, DecodeReport& warnings,
-                       const std::stop_token& stop) {
+                       const std::stop_token& stop, RowThreads threads) {
   Picture picture;
   picture.setDecoderThreads(decoderThreads);
   placement.slot.source.loadInto(picture, placement.slot.orientation);
   RequireAsRecorded(picture, placement.slot);
   Bitmap stretched =
       DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight, SizeRule::Exact,
-                   placement.slot.colours, *std::pmr::new_delete_resource(), stop);
+                   placement.slot.colours, *std::pmr::new_delete_resource(), stop, threads);
   warnings = picture.warnings();
   return stretched;
 }
@@ -110,7 +110,7 @@ ImagingFault FaultOf(const std::exception_ptr& error, const SheetPlacement& plac
 // Waits for the picture's share of the memory, then decodes it; a stop
 // requested meanwhile gives up without a fault.
 PreparedPicture Prepare(const SheetPlacement& placement, int decoderThreads, SharedBudget& memory,
-                        const std::stop_token& stop) {
+                        const std::stop_token& stop, RowThreads threads) {
   PreparedPicture prepared;
   try {
     const std::uint64_t reservation =
@@ -119,7 +119,7 @@ PreparedPicture Prepare(const SheetPlacement& placement, int decoderThreads, Sha
     const std::optional<SharedBudget::Reservation> held = memory.reserve(reservation, stop);
     if (!held)
       return Stopped();
-    prepared.fitted = DecodePlacement(placement, decoderThreads, prepared.warnings, stop);
+    prepared.fitted = DecodePlacement(placement, decoderThreads, prepared.warnings, stop, threads);
     prepared.outcome = PreparedPicture::Outcome::Decoded;
   } catch (const DecodeStopped&) {
     return Stopped();
@@ -200,9 +200,16 @@ ComposedSheet DrawSheet(const SheetLayout& layout, const DrawOptions& options) {
   const DecodeShare share = ShareCores(placements.size(), options.threads);
   OrderedWork work(placements.size(), share.picturesAtOnce);
   const bool stopAtFailure = options.stopAtFirstFailure;
+  // The last picture is decoded while the workers before it run out of
+  // pictures, so its reduction takes a core of its own where there are two.
+  const bool twoCores = WorkerCount(options.threads, 2) >= 2;
+  const auto rowThreadsFor = [&](std::size_t index) {
+    return twoCores && index + 1 == placements.size() ? RowThreads::Two : RowThreads::One;
+  };
   work.run(
       [&](std::size_t index, const std::stop_token& stop) {
-        prepared[index] = Prepare(placements[index], share.threadsPerPicture, memory, stop);
+        prepared[index] =
+            Prepare(placements[index], share.threadsPerPicture, memory, stop, rowThreadsFor(index));
         // Pictures before a failed one go on, so the first failure in slot
         // order is always found.
         if (stopAtFailure && prepared[index].outcome == PreparedPicture::Outcome::Failed)

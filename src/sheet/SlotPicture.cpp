@@ -11,6 +11,7 @@
 #include "imaging/io/FileExtension.h"
 #include "imaging/pipeline/ChooseJpegScale.h"
 #include "imaging/pipeline/DecodeToSize.h"
+#include "sheet/DecodeSharing.h"
 
 namespace tavistry {
 namespace {
@@ -58,9 +59,9 @@ LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t
   picture.setDecoderThreads(decoderThreads);
   LoadedSlot slot;
   slot.record = LoadAndRecord(PictureSource(path), OrientationUse::Upright, picture);
-  slot.thumbnail =
-      DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox, ColourUse::ToSrgb,
-                   *std::pmr::new_delete_resource(), std::move(stop));
+  slot.thumbnail = DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox,
+                                ColourUse::ToSrgb, *std::pmr::new_delete_resource(), std::move(stop),
+                                ReductionThreads(decoderThreads));
   return slot;
 }
 

@@ -41,7 +41,8 @@ struct LoadedSlot {
 // Loads the picture at path, upright: records its full-size width and height,
 // chooses the JPEG decode scale for the box and decodes it, stretched to the
 // fitted size only when it does not fit the box, its colours converted to
-// sRGB. The decoder may use decoderThreads threads (DecodeShare). Once stop
+// sRGB. The decoder may use decoderThreads threads (DecodeShare); with two or
+// more, the reduction runs beside the decode on a thread of its own. Once stop
 // is requested the decode gives up with DecodeStopped, before it starts or
 // between two batches of rows. Throws whatever loading or decoding throws.
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight,
