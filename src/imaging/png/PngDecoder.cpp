@@ -20,16 +20,14 @@
 #include "IsalImageData.h"
 #include "LibpngBoundary.h"
 #include "PngChunkScan.h"
+#include "PngFeed.h"
 #include "PngUnfilter.h"
 #include "RgbToBgr.h"
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/AlphaOverWhite.h"
 #include "imaging/bitmap/BitmapRows.h"
 #include "imaging/format/DecodeBudget.h"
-#include "imaging/format/PictureSignature.h"
 #include "imaging/format/RowBatch.h"
-#include "imaging/io/ByteReader.h"
-#include "imaging/io/PieceReader.h"
 
 namespace tavistry {
 namespace {
@@ -54,150 +52,6 @@ constexpr png_alloc_size_t kLargestBufferedChunk = 1 << 20;
 ImagingFailure DataFailure(const PngChunkScan& scan) {
   return scan.reachedEnd ? ImagingFailure::DamagedData : ImagingFailure::DataEndsEarly;
 }
-
-// --- The byte stream libpng reads: the chunks we kept, re-framed ---------------
-
-// Hands libpng the signature, the header (with method 1 turned into 0, which
-// libpng knows), the chunks that shape the pixels and a closing IEND.
-// Checksums are written as zeros because libpng is told not to verify them.
-// The chunks are found as libpng reads on, by the same walk that checked them,
-// and their payloads read from the file a piece at a time: nothing of the
-// file is held beyond one piece, however many chunks it has.
-class PngFeed {
- public:
-  PngFeed(const ByteSource& source, const PngChunkScan& scan)
-      : header_(scan.header), walk_(scan.fileBytes), reader_(source) {
-    queue(SignatureOf(PictureFormat::Png));
-    queueFrame(kPngIhdr, headerPayload_.size());
-    queue(HeaderPayload(scan.header));
-    queue(kZeroCrc);
-  }
-
-  // Copies the next `length` bytes; false when the stream has fewer left or a
-  // read of the file fails (readFailure() then tells why). Never throws: it
-  // runs inside libpng's frames.
-  bool read(std::uint8_t* out, std::size_t length) noexcept {
-    try {
-      return copy(out, length);
-    } catch (...) {
-      readFailure_ = std::current_exception();
-      return false;
-    }
-  }
-
-  // The failure of a read of the file, to be thrown once libpng's frames are
-  // left; null when none failed.
-  const std::exception_ptr& readFailure() const noexcept { return readFailure_; }
-
- private:
-  static constexpr std::array<std::uint8_t, 4> kZeroCrc{};
-
-  // A run of the stream: bytes of ours, or a payload in the file.
-  struct Segment {
-    std::span<const std::uint8_t> ours;
-    std::uint64_t fileOffset = 0;
-    std::uint64_t fileBytes = 0;
-
-    std::uint64_t size() const { return ours.empty() ? fileBytes : ours.size(); }
-  };
-
-  bool copy(std::uint8_t* out, std::size_t length) {
-    while (length > 0) {
-      if (next_ == count_ && !queueNextChunk())
-        return false;
-      const Segment& current = segments_[next_];
-      const std::size_t copied = copyFrom(current, out, length);
-      out += copied;
-      length -= copied;
-      offsetInSegment_ += copied;
-      if (offsetInSegment_ == current.size()) {
-        ++next_;
-        offsetInSegment_ = 0;
-      }
-    }
-    return true;
-  }
-
-  // Copies what the current piece of segment holds, up to length bytes;
-  // returns how many.
-  std::size_t copyFrom(const Segment& segment, std::uint8_t* out, std::size_t length) {
-    const std::uint64_t left = segment.size() - offsetInSegment_;
-    std::span<const std::uint8_t> bytes;
-    if (!segment.ours.empty()) {
-      bytes = segment.ours.subspan(offsetInSegment_);
-    } else {
-      bytes = reader_.from(segment.fileOffset + offsetInSegment_);
-      if (bytes.empty())  // the walk keeps to the file's size
-        throw AssertionFailure();
-    }
-    const auto count = static_cast<std::size_t>(
-        std::min<std::uint64_t>({length, left, static_cast<std::uint64_t>(bytes.size())}));
-    std::memcpy(out, bytes.data(), count);
-    return count;
-  }
-
-  // Walks on to the next chunk that shapes the pixels and queues it: its
-  // frame, its payload from the file, a checksum; after the last one, IEND.
-  // False once IEND has been queued and read.
-  bool queueNextChunk() {
-    next_ = count_ = 0;
-    if (ended_)
-      return false;
-    const auto readFrame = [this](std::uint64_t offset) {
-      return reader_.bytes(offset, PngChunkWalk::kFrameBytes);
-    };
-    while (const std::optional<PngChunk> chunk = walk_.next(readFrame)) {
-      if (!PngChunkKeptForPixels(chunk->type, header_))
-        continue;
-      queueFrame(chunk->type, chunk->bytes);
-      if (chunk->bytes > 0)
-        segments_[count_++] = {{}, chunk->offset, chunk->bytes};
-      queue(kZeroCrc);
-      return true;
-    }
-    ended_ = true;
-    queueFrame(kPngIend, 0);
-    queue(kZeroCrc);
-    return true;
-  }
-
-  void queueFrame(std::uint32_t type, std::uint64_t payloadBytes) {
-    std::array<std::uint8_t, 8>& frame = frames_[count_];
-    StoreU32(frame.data(), static_cast<std::uint32_t>(payloadBytes), ByteOrder::BigEndian);
-    StoreU32(frame.data() + 4, type, ByteOrder::BigEndian);
-    queue(frame);
-  }
-
-  void queue(std::span<const std::uint8_t> bytes) { segments_[count_++] = {bytes}; }
-
-  std::span<const std::uint8_t> HeaderPayload(const PngHeader& header) {
-    auto& bytes = headerPayload_;
-    StoreU32(bytes.data(), header.width, ByteOrder::BigEndian);
-    StoreU32(bytes.data() + 4, header.height, ByteOrder::BigEndian);
-    bytes[8] = header.bitDepth;
-    bytes[9] = header.colourType;
-    bytes[10] = 0;  // compression method: 1 is read as 0
-    bytes[11] = 0;  // filter method: 1 is read as 0
-    bytes[12] = header.interlaceMethod;
-    return bytes;
-  }
-
-  // At most four runs are queued at a time: the signature and the header's
-  // frame, payload and checksum; later a chunk's frame, payload and checksum.
-  static constexpr std::size_t kQueued = 4;
-
-  PngHeader header_;
-  PngChunkWalk walk_;
-  PieceReader reader_;
-  std::array<std::uint8_t, 13> headerPayload_{};
-  std::array<std::array<std::uint8_t, 8>, kQueued> frames_{};  // frames_[i] backs segments_[i]
-  std::array<Segment, kQueued> segments_{};
-  std::size_t count_ = 0;  // how many runs are queued
-  std::size_t next_ = 0;   // the run being read
-  std::size_t offsetInSegment_ = 0;
-  bool ended_ = false;
-  std::exception_ptr readFailure_;
-};
 
 // --- libpng's callbacks: C frames in between, so nothing here may throw ---------
 
