@@ -33,6 +33,12 @@ T Checked(T made, const char* what) {
   return made;
 }
 
+// Where an ICC header keeps its creation date and time: six 16-bit numbers.
+constexpr std::size_t kHeaderDateOffset = 24;
+constexpr std::size_t kHeaderDateBytes = 12;
+
+// lcms stamps a profile with the time it was made, so two profiles made a
+// second apart would differ; fixtures get the same bytes every time.
 ProfileBytes Save(const Profile& profile) {
   cmsUInt32Number size = 0;
   if (!cmsSaveProfileToMem(profile.get(), nullptr, &size))
@@ -40,6 +46,7 @@ ProfileBytes Save(const Profile& profile) {
   ProfileBytes bytes(size);
   if (!cmsSaveProfileToMem(profile.get(), bytes.data(), &size))
     throw std::runtime_error("lcms could not save a profile");
+  std::fill_n(bytes.begin() + kHeaderDateOffset, kHeaderDateBytes, std::uint8_t{0});
   return bytes;
 }
 
