@@ -13,6 +13,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/InterruptCleanup.h"
 #include "cli/PictureList.h"
+#include "cli/ProgramStart.h"
 #include "cli/SheetCommand.h"
 #include "cli/SummaryLine.h"
 #include "cli/UsageText.h"
@@ -54,7 +55,8 @@ int MakeSheet(tavistry::SheetOptions& options) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  tavistry::PrepareStandardStreams();
+  const std::vector<std::string> arguments = tavistry::ProgramArguments(argc, argv);
 
   tavistry::ParsedCommandLine parsed;
   try {
