@@ -11,6 +11,10 @@ execute_process(
 if(NOT _manifest_result EQUAL 0)
   message(FATAL_ERROR "windres could not compile ${_windows}/tavistry-manifest.rc")
 endif()
-find_file(TAVISTRY_MINGW_BINMODE binmode.o PATH_SUFFIXES lib REQUIRED)
-add_link_options(${_manifest_object} ${TAVISTRY_MINGW_BINMODE})
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=binmode.o
+  OUTPUT_VARIABLE _binmode OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT IS_ABSOLUTE "${_binmode}" OR NOT EXISTS "${_binmode}")
+  message(FATAL_ERROR "mingw-w64's binmode.o not found")
+endif()
+add_link_options(${_manifest_object} ${_binmode})
 add_compile_options(-include ${_windows}/PosixOpenFlags.h)
