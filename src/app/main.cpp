@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/BringForward.h"
 #include "app/InstanceLog.h"
@@ -12,6 +13,7 @@
 #include "app/SingleInstanceGuard.h"
 #include "app/StartupNotification.h"
 #include "ui/mainwindow/MainFrm.h"
+#include "ui/shared/BackgroundThreads.h"
 #include "ui/shared/ProgramIcon.h"
 
 namespace {
@@ -40,9 +42,8 @@ void Answer(tavistry::TQuillMain& window, const tavistry::InstanceRequest& reque
   window.LoadIntoEmptySlots(request.files);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+// Runs the program until its window closes; returns its exit status.
+int RunProgram(int argc, char* argv[]) {
   const QByteArray activationToken = tavistry::StartupActivationToken();
   QApplication application(argc, argv);
   tavistry::InstallQtTranslations(application);
@@ -76,11 +77,26 @@ int main(int argc, char* argv[]) {
                    [&window](const tavistry::InstanceRequest& later) { Answer(window, later); });
   window.show();
   if (!request.files.isEmpty()) {
-    // Loaded once the window is up, so its wait cursor shows.
+    // Asked for once the window is up; the slots fill beside it.
     QTimer::singleShot(0, &window, [&window, files = request.files] {
       qCInfo(tavistry::lcInstance).noquote() << "loading" << files.size() << "file(s) given";
       window.LoadIntoEmptySlots(files);
     });
   }
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const int status = RunProgram(argc, argv);
+  // A decode still running beside the closed window (libheif's cannot be
+  // interrupted) has nobody left to give its picture to: the process ends
+  // without waiting for it, before the libraries' own clean-up could run
+  // beneath it.
+  if (tavistry::BackgroundThreadsRunning() > 0) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

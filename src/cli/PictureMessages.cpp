@@ -152,6 +152,10 @@ std::string FailureReason(const ImagingFault& fault) {
       return "cannot encode the sheet as " + format + InParentheses(fault.detail);
     case ImagingFailure::UnsupportedCodec:
       return UnsupportedCodecReason(fault);
+    case ImagingFailure::NewerLayout:
+      // Not damaged: a newer libheif reads it.
+      return "cannot read this " + format + " file with this libheif: its layout is newer" +
+             InParentheses(fault.detail);
     case ImagingFailure::Unspecified:
       break;
   }

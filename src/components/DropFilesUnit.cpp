@@ -89,19 +89,33 @@ bool TDropFiles::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (OffersLocalFilesToCopy(*drag)) {
+      const bool takes = OffersLocalFilesToCopy(*drag);
+      if (takes) {
         AcceptAsCopy(*drag);
       } else {
         drag->ignore();
       }
+      tellDragOver(takes);
       return true;
     }
+    case QEvent::DragLeave:
+      tellDragOver(false);
+      return QObject::eventFilter(watched, event);
     case QEvent::Drop:
+      tellDragOver(false);
       handleDrop(*static_cast<QDropEvent*>(event));
       return true;
     default:
       return QObject::eventFilter(watched, event);
   }
+}
+
+void TDropFiles::tellDragOver(bool over) {
+  if (over == dragOver_)
+    return;
+  dragOver_ = over;
+  if (onDragOver_)
+    onDragOver_(this, over);
 }
 
 void TDropFiles::handleDrop(QDropEvent& event) {

@@ -21,6 +21,10 @@ class TDropFiles : public QObject {
   // is not copied; it holds until the component's next drop.
   using TDropMessage = std::function<void(QObject* sender, const QStringList& files)>;
 
+  // Told that a drag the component would take is over the target (true), and
+  // that it has left or been dropped (false), so the target can show it.
+  using TDragOverMessage = std::function<void(QObject* sender, bool over)>;
+
   explicit TDropFiles(QObject* owner = nullptr);
   ~TDropFiles() override;
 
@@ -32,6 +36,9 @@ class TDropFiles : public QObject {
   const TDropMessage& OnDrop() const noexcept { return onDrop_; }
   void setOnDrop(TDropMessage handler) { onDrop_ = std::move(handler); }
 
+  const TDragOverMessage& OnDragOver() const noexcept { return onDragOver_; }
+  void setOnDragOver(TDragOverMessage handler) { onDragOver_ = std::move(handler); }
+
   // The local paths of the most recent drop, in the order the drag listed them.
   const QStringList& names() const noexcept { return names_; }
 
@@ -42,8 +49,11 @@ class TDropFiles : public QObject {
   void releaseTarget();
   void forgetDestroyedTarget();
   void handleDrop(QDropEvent& event);
+  void tellDragOver(bool over);
 
   TDropMessage onDrop_;
+  TDragOverMessage onDragOver_;
+  bool dragOver_ = false;
   QWidget* target_ = nullptr;
   bool targetAcceptedDrops_ = false;  // the target's own setting, given back on release
   QMetaObject::Connection targetDestroyed_;

@@ -32,6 +32,10 @@ enum class ImagingFailure {
   // A valid file whose pictures are compressed with a codec no installed
   // decoder reads (a HEIF file's HEVC without libheif's HEVC decoder).
   UnsupportedCodec,
+  // A file laid out as a later revision of its format defines, which the
+  // installed library cannot read (the low-overhead AVIF of brand mif3 for
+  // an older libheif): not damaged, only newer than the library.
+  NewerLayout,
 };
 
 // The details of a failure; which fields are set depends on the kind.
@@ -48,6 +52,8 @@ struct ImagingFault {
   PictureFormat startsLike = PictureFormat::Unknown;
   // UnsupportedType: the extension as written in the name (without the dot).
   // UnsupportedCodec: the codec's name ("HEVC", "AV1"), when the file tells it.
+  // NewerLayout: the brand that names the layout and the library's version
+  // ("brand mif3; libheif 1.15.1").
   // Unspecified: the error's own message. Otherwise the library's own reason
   // (libjpeg's or libpng's message), or for our own decoders the field at
   // fault and its value ("colour type 7"); may be empty.

@@ -15,10 +15,10 @@
 #include "imaging/format/DecodeBudget.h"
 #include "imaging/pipeline/DecodeToSize.h"
 #include "sheet/DecodeReservation.h"
+#include "sheet/DecodeSharing.h"
 #include "sheet/OrderedWork.h"
 #include "sheet/SharedBudget.h"
 #include "sheet/SheetDrawing.h"
-#include "sheet/WorkerCount.h"
 
 namespace tavistry {
 namespace {
@@ -70,9 +70,10 @@ void RequireAsRecorded(const Picture& picture, const SheetPlacement& placement) 
 // Decodes the file (or the bytes held for it) again, straight into the
 // planned size. The picture object (with its file data) is gone when this
 // returns, so only the scaled picture is held until it is drawn.
-Bitmap DecodePlacement(const SheetPlacement& placement, DecodeReport& warnings,
+Bitmap DecodePlacement(const SheetPlacement& placement, int decoderThreads, DecodeReport& warnings,
                        const std::stop_token& stop) {
   Picture picture;
+  picture.setDecoderThreads(decoderThreads);
   if (placement.heldBytes) {
     picture.loadFromMemory(*placement.heldBytes, placement.orientation);
   } else {
@@ -118,7 +119,7 @@ ImagingFault FaultOf(const std::exception_ptr& error, const SheetPlacement& plac
 
 // Waits for the picture's share of the memory, then decodes it; a stop
 // requested meanwhile gives up without a fault.
-PreparedPicture Prepare(const SheetPlacement& placement, SharedBudget& memory,
+PreparedPicture Prepare(const SheetPlacement& placement, int decoderThreads, SharedBudget& memory,
                         const std::stop_token& stop) {
   PreparedPicture prepared;
   try {
@@ -127,7 +128,7 @@ PreparedPicture Prepare(const SheetPlacement& placement, SharedBudget& memory,
     const std::optional<SharedBudget::Reservation> held = memory.reserve(reservation, stop);
     if (!held)
       return Stopped();
-    prepared.fitted = DecodePlacement(placement, prepared.warnings, stop);
+    prepared.fitted = DecodePlacement(placement, decoderThreads, prepared.warnings, stop);
     prepared.outcome = PreparedPicture::Outcome::Decoded;
   } catch (const DecodeStopped&) {
     return Stopped();
@@ -204,11 +205,12 @@ ComposedSheet DrawSheet(const SheetLayout& layout, const DrawOptions& options) {
   const std::vector<SheetPlacement>& placements = layout.placements;
   SharedBudget memory(options.sharedMemory ? *options.sharedMemory : AvailableMemory());
   std::vector<PreparedPicture> prepared(placements.size());
-  OrderedWork work(placements.size(), WorkerCount(options.threads, placements.size()));
+  const DecodeShare share = ShareCores(placements.size(), options.threads);
+  OrderedWork work(placements.size(), share.picturesAtOnce);
   const bool stopAtFailure = options.stopAtFirstFailure;
   work.run(
       [&](std::size_t index, const std::stop_token& stop) {
-        prepared[index] = Prepare(placements[index], memory, stop);
+        prepared[index] = Prepare(placements[index], share.threadsPerPicture, memory, stop);
         // Pictures before a failed one go on, so the first failure in slot
         // order is always found.
         if (stopAtFailure && prepared[index].outcome == PreparedPicture::Outcome::Failed)

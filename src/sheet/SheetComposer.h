@@ -54,9 +54,10 @@ using DrawProgress = std::function<void(std::size_t done)>;
 
 // How the pictures of a sheet are decoded.
 struct DrawOptions {
-  // Pictures decoded at once: 0 for one per usable core (WorkerCount). 1
-  // decodes them one after another on the calling thread; any other number
-  // gives the same sheet, failures and warnings.
+  // Pictures decoded at once: 0 for one per usable core (ShareCores, which
+  // also gives each picture's decoder the cores left over). 1 decodes them
+  // one after another on the calling thread; any other number gives the same
+  // sheet, failures and warnings.
   std::size_t threads = 0;
   // The command line's way: the first picture (in slot order) that fails ends
   // the drawing; the pictures after it are stopped, and neither their

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "imaging/bitmap/StoppableRows.h"
 #include "imaging/decode/Picture.h"
 #include "imaging/decode/PictureFormats.h"
 #include "imaging/io/FileExtension.h"
@@ -56,11 +57,16 @@ SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileByt
   return RecordLoaded(name, picture, orientation, std::move(bytes));
 }
 
-LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight) {
+LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight,
+                    int decoderThreads, std::stop_token stop) {
+  ThrowIfStopped(stop);
   Picture picture;
+  picture.setDecoderThreads(decoderThreads);
   LoadedSlot slot;
   slot.record = LoadAndRecord(path, OrientationUse::Upright, picture);
-  slot.thumbnail = DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox);
+  slot.thumbnail =
+      DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox, ColourUse::ToSrgb,
+                   *std::pmr::new_delete_resource(), std::move(stop));
   return slot;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "imaging/bitmap/Bitmap.h"
@@ -42,8 +43,11 @@ struct LoadedSlot {
 // Loads the picture at path, upright: records its full-size width and height,
 // chooses the JPEG decode scale for the box and decodes it, stretched to the
 // fitted size only when it does not fit the box, its colours converted to
-// sRGB. Throws whatever loading or decoding throws.
-LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight);
+// sRGB. The decoder may use decoderThreads threads (DecodeShare). Once stop
+// is requested the decode gives up with DecodeStopped, before it starts or
+// between two batches of rows. Throws whatever loading or decoding throws.
+LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight,
+                    int decoderThreads = 1, std::stop_token stop = {});
 
 // Loads the picture at path only to record its full-size width and height, the
 // way LoadSlot records them, from its header, and the file's size: only the

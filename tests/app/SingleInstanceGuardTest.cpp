@@ -69,9 +69,10 @@ TEST_F(SingleInstanceGuardTest, SecondStartAsksTheFirstForwardAndEnds) {
   expectHandOver(first);
 }
 
-TEST_F(SingleInstanceGuardTest, BusyFirstInstanceTakesTheRequestAtOnceAndAnswersWhenDone) {
-  // A pipe stands for a picture that takes long to load: the first instance's
-  // window reads it until the test writes to it, so it is busy for certain.
+TEST_F(SingleInstanceGuardTest, FirstInstanceStillLoadingComesForwardAtOnce) {
+  // A pipe stands for a picture that takes long to load: the first instance
+  // reads it beside its window until the test writes to it, so a load runs
+  // for certain while the later start hands over.
   const QString slowPicture = runtime.filePath(QStringLiteral("slow.png"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(slowPicture).constData(), 0600), 0);
   Instance first(runtime.path(), {slowPicture});
@@ -90,14 +91,8 @@ TEST_F(SingleInstanceGuardTest, BusyFirstInstanceTakesTheRequestAtOnceAndAnswers
                                     .arg(here.absoluteFilePath(QStringLiteral("b.png")),
                                          here.absoluteFilePath(QStringLiteral("c d.png")));
   EXPECT_TRUE(first.waitForLog(expectedFiles)) << first.log().toStdString();
-  EXPECT_FALSE(first.log().contains(QStringLiteral("brought forward")))
-      << "the window came forward while it was still busy";
-
-  // The load ends once the pipe has a writer: a pipe is no picture file.
-  {
-    QFile pipe(slowPicture);
-    ASSERT_TRUE(pipe.open(QIODevice::WriteOnly));
-  }
+  // The window's thread waits for no load: it comes forward while the pipe
+  // still has no writer.
   EXPECT_TRUE(first.waitForLog(QStringLiteral("brought forward"))) << first.log().toStdString();
   EXPECT_EQ(first.process().state(), QProcess::Running);
 }

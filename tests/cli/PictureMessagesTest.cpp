@@ -47,6 +47,9 @@ TEST(PictureMessages, EveryKindReadsAsPlainEnglish) {
        "cannot decode this HEIF file: libheif has no HEVC decoder installed"},
       {Fault(ImagingFailure::UnsupportedCodec, PictureFormat::Avif, ""),
        "cannot decode this AVIF file: libheif has no decoder installed for its codec"},
+      {Fault(ImagingFailure::NewerLayout, PictureFormat::Avif, "brand mif3; libheif 1.15.1"),
+       "cannot read this AVIF file with this libheif: its layout is newer (brand mif3; libheif "
+       "1.15.1)"},
       {WrongFormatFault(PictureFormat::Jpeg, PictureFormat::Avif),
        "not a JPEG file (it starts like an AVIF file; the decoder is chosen by the extension)"},
       {Fault(ImagingFailure::Unspecified, PictureFormat::Unknown, "something odd"),

@@ -23,8 +23,9 @@ class PreviewAnswer {
   // to end it, so that a broken window fails the test instead of hanging it.
   static constexpr int kNotEnded = -1;
 
-  // Arms the answer; it fires in the first event loop that runs, which is the
-  // preview's modal loop. Destroyed unfired, it does nothing.
+  // Arms the answer; it fires in the first event loop that runs while the
+  // preview runs modally (the confirm's own wait for its sheet comes first).
+  // Destroyed unfired, it does nothing.
   explicit PreviewAnswer(PreviewPress press) : press_(press) {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
@@ -43,8 +44,10 @@ class PreviewAnswer {
  private:
   void answer() {
     auto* preview = qobject_cast<TShowFrm*>(QApplication::activeModalWidget());
-    if (preview == nullptr)
+    if (preview == nullptr) {
+      timer_.start(0);  // not yet: at the next turn of whatever loop runs
       return;
+    }
     shown = true;
     window = preview;
     applicationModal = preview->windowModality() == Qt::ApplicationModal;

@@ -68,6 +68,7 @@ TEST(ScaledScreen, ThumbnailsAreMadeForTheDevicePixelsOfTheirBox) {
   window.show();
   window.LoadSlotPicture(1, large);
   window.LoadSlotPicture(2, small);
+  EXPECT_TRUE(window.WaitForSlotLoads());
   auto* image1 = window.findChild<QLabel*>(QStringLiteral("Image1"));
   auto* image2 = window.findChild<QLabel*>(QStringLiteral("Image2"));
 

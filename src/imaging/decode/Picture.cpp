@@ -5,6 +5,7 @@
 // the orientation turns them upright.
 #include "imaging/decode/Picture.h"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -96,6 +97,7 @@ Picture& Picture::operator=(Picture&&) noexcept = default;
 void Picture::loadFromFile(const std::string& path, OrientationUse use, std::size_t pieceBytes) {
   const PictureFormatEntry& format = FormatNamedBy(path);
   content_ = std::make_unique<Content>(format, OpenFileSource(path, pieceBytes), use);
+  content_->encoded().setDecoderThreads(decoderThreads_);
   colourPlan_.reset();
   warnings_ = DecodeReport();
 }
@@ -104,6 +106,7 @@ void Picture::loadFromMemory(std::span<const std::uint8_t> bytes, OrientationUse
   const PictureFormatEntry& format = FormatToldBy(bytes);
   content_ = std::make_unique<Content>(
       format, std::make_unique<MemorySource>(FileBytes(bytes.begin(), bytes.end())), use);
+  content_->encoded().setDecoderThreads(decoderThreads_);
   colourPlan_.reset();
   warnings_ = DecodeReport();
 }
@@ -148,6 +151,12 @@ JpegScale Picture::decodeScale() const noexcept {
 void Picture::setDecodeScale(JpegScale scale) {
   if (content_)
     content_->encoded().setScale(scale);
+}
+
+void Picture::setDecoderThreads(int threads) noexcept {
+  decoderThreads_ = std::max(1, threads);
+  if (content_)
+    content_->encoded().setDecoderThreads(decoderThreads_);
 }
 
 void Picture::copyTo(Bitmap& destination) {

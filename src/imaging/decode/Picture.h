@@ -82,6 +82,11 @@ class Picture {
   // JPEG only (ignored otherwise); a change discards the decoded pixels.
   void setDecodeScale(JpegScale scale);
 
+  // The threads the decoder may use for this picture (at least 1; 1 until
+  // set): only libheif uses more than the calling thread, for a grid's
+  // tiles. Kept across loads.
+  void setDecoderThreads(int threads) noexcept;
+  int decoderThreads() const noexcept { return decoderThreads_; }
   // Copies the upright picture into destination: size, pixels (in the
   // decoded pixel format), colour table and transparency key. The pixels are decoded here (a JPEG
   // at most once per scale); the damage the decode went past is added to warnings(). Throws
@@ -107,6 +112,7 @@ class Picture {
   std::unique_ptr<Content> content_;
   std::optional<ColourPlan> colourPlan_;
   DecodeReport warnings_;
+  int decoderThreads_ = 1;
 };
 
 }  // namespace tavistry

@@ -67,6 +67,12 @@ class EncodedPicture {
   // different scale discards the pixels kept from before.
   virtual JpegScale scale() const noexcept { return JpegScale::Full; }
   virtual void setScale(JpegScale) noexcept {}
+
+  // The threads the format's decoder may use for this one picture, at least
+  // 1. Only a format whose library decodes parts of one picture side by side
+  // (libheif, a grid's tiles) uses more than the calling thread; the others
+  // ignore it.
+  virtual void setDecoderThreads(int) noexcept {}
 };
 
 }  // namespace tavistry

@@ -31,6 +31,10 @@ ImagingFailure FailureOfBoxes(const heif_error& error, const HeifFileFacts& fact
 }
 
 ImagingFailure FailureOf(const heif_error& error, HeifStage stage, const HeifFileFacts& facts) {
+  // libheif knows nothing of the layout, so whatever it says of the file
+  // (no meta box, a file type it does not take) comes from that.
+  if (stage == HeifStage::Boxes && facts.startsWithFtyp && !facts.newerLayoutBrand.empty())
+    return ImagingFailure::NewerLayout;
   switch (error.code) {
     case heif_error_Unsupported_feature:
       // libheif 1.15 says Unsupported_codec when no decoder for a codec it
@@ -83,6 +87,9 @@ ImagingFault HeifFault(const heif_error& error, HeifStage stage, const HeifFileF
       return WrongStartFault(facts.firstBytes, facts.format);
     case ImagingFailure::UnsupportedCodec:
       return {failure, facts.format, MissingCodec(error, facts)};
+    case ImagingFailure::NewerLayout:
+      return {failure, facts.format,
+              "brand " + facts.newerLayoutBrand + "; libheif " + heif_get_version()};
     case ImagingFailure::OutOfMemory: {
       ImagingFault fault = OutOfMemoryFault(size.width, size.height);
       fault.format = facts.format;

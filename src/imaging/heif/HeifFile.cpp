@@ -66,13 +66,16 @@ HeifFile::HeifFile(const ByteSource& source, const HeifFileFacts& facts, std::ui
   }
 }
 
-HeifImagePtr HeifFile::decode() const {
+HeifImagePtr HeifFile::decode(int threads) const {
   if (DecodedHeifBytes(header_) > budget_) {
     ImagingFault fault = OutOfMemoryFault(header_.size.width, header_.size.height);
     fault.format = facts_.format;
     ThrowHeifFault(std::move(fault), "the picture is larger than the memory it may take");
   }
   limitSidesToIspe();
+  // libheif's own default is four threads per picture, whatever else runs:
+  // the caller knows how the cores are shared.
+  heif_context_set_max_decoding_threads(context_.get(), std::max(1, threads));
   const HeifDecodingOptionsPtr options(heif_decoding_options_alloc());
   if (!options)
     throw std::bad_alloc();

@@ -34,14 +34,17 @@ constexpr std::array<BrandCodec, 10> kBrandCodecs = {{
     {"avis", "AV1"},
 }};
 
-const char* CodecOfBrand(std::span<const std::uint8_t> brand) {
-  const std::string_view name(reinterpret_cast<const char*>(brand.data()), brand.size());
+const char* CodecOfBrand(std::string_view name) {
   for (const BrandCodec& entry : kBrandCodecs) {
     if (entry.brand == name)
       return entry.codec;
   }
   return nullptr;
 }
+
+// Brands of layouts libheif 1.15 predates: a file of one of them that libheif
+// refuses is newer than it, not damaged.
+constexpr std::array<std::string_view, 1> kNewerLayoutBrands = {"mif3"};
 
 bool IsType(std::span<const std::uint8_t> type, std::string_view name) {
   return std::string_view(reinterpret_cast<const char*>(type.data()), type.size()) == name;
@@ -61,6 +64,7 @@ HeifFileFacts ReadHeifFileFacts(const ByteSource& source, PictureFormat format) 
   const auto firstType = ByteReader(facts.firstBytes, ByteOrder::BigEndian).bytes(4, 4);
   facts.startsWithFtyp = firstType && IsType(*firstType, "ftyp");
   facts.codec = CodecOfBrands(facts.firstBytes);
+  facts.newerLayoutBrand = NewerLayoutBrandOf(facts.firstBytes);
   facts.ending = HeifEndingOf(source);
   return facts;
 }
@@ -98,26 +102,47 @@ HeifEnding HeifEndingOf(const ByteSource& source) {
   return HeifEnding::Whole;
 }
 
-std::string CodecOfBrands(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The brands of the ftyp box at the start of bytes, the major one first;
+// none when there is no such box.
+std::vector<std::string_view> BrandsOf(std::span<const std::uint8_t> bytes) {
   // size, "ftyp", major brand, minor version, compatible brands to the box's end
   constexpr std::uint64_t kMajorBrand = 8, kCompatibleBrands = 16, kBrandBytes = 4;
   const ByteReader reader(bytes, ByteOrder::BigEndian);
   const auto boxBytes = reader.u32(0);
   const auto type = reader.bytes(4, 4);
-  if (!boxBytes || !type ||
-      std::string_view(reinterpret_cast<const char*>(type->data()), type->size()) != "ftyp") {
+  if (!boxBytes || !type || !IsType(*type, "ftyp"))
     return {};
-  }
   const std::uint64_t end = std::min<std::uint64_t>(*boxBytes, bytes.size());
   std::vector<std::uint64_t> brandOffsets = {kMajorBrand};
   for (std::uint64_t offset = kCompatibleBrands; offset + kBrandBytes <= end; offset += kBrandBytes)
     brandOffsets.push_back(offset);
+  std::vector<std::string_view> brands;
   for (const std::uint64_t offset : brandOffsets) {
     const auto brand = reader.bytes(offset, kBrandBytes);
-    if (!brand || offset + kBrandBytes > end)
-      continue;
-    if (const char* codec = CodecOfBrand(*brand))
+    if (brand && offset + kBrandBytes <= end)
+      brands.emplace_back(reinterpret_cast<const char*>(brand->data()), brand->size());
+  }
+  return brands;
+}
+
+}  // namespace
+
+std::string CodecOfBrands(std::span<const std::uint8_t> bytes) {
+  for (const std::string_view brand : BrandsOf(bytes)) {
+    if (const char* codec = CodecOfBrand(brand))
       return codec;
+  }
+  return {};
+}
+
+std::string NewerLayoutBrandOf(std::span<const std::uint8_t> bytes) {
+  for (const std::string_view brand : BrandsOf(bytes)) {
+    if (std::find(kNewerLayoutBrands.begin(), kNewerLayoutBrands.end(), brand) !=
+        kNewerLayoutBrands.end()) {
+      return std::string(brand);
+    }
   }
   return {};
 }

@@ -2,6 +2,7 @@
 // demand from the file read again.
 #include "HeifPicture.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -44,9 +45,13 @@ void HeifPicture::streamTo(RowSink& sink, DecodeReport& report) const {
   const HeifFile file(*source_, facts_, DecodeBudget(source_->size()));
   if (file.header().size != header_.size || file.header().alpha != header_.alpha)
     ThrowHeaderChanged(facts_.format, header_.size, file.header().size);
-  const HeifImagePtr image = file.decode();
+  const HeifImagePtr image = file.decode(decoderThreads_);
   ReportWarnings(*image, facts_.format, report);
   SendHeifRows(*image, file.header().alpha, sink);
+}
+
+void HeifPicture::setDecoderThreads(int threads) noexcept {
+  decoderThreads_ = std::max(1, threads);
 }
 
 void HeifPicture::copyTo(Bitmap& destination, DecodeReport& report) {

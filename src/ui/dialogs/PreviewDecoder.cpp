@@ -1,32 +1,25 @@
-// Each decode runs on a detached thread of its own and posts its outcome to
+// Each decode runs on a background thread of its own and posts its outcome to
 // the GUI thread through a mailbox the decoder closes when it is destroyed:
 // a thread that ends later finds it closed and drops its result, so nothing
 // ever waits for a decode, not even the program's exit.
 #include "ui/dialogs/PreviewDecoder.h"
 
-#include <QMetaObject>
 #include <algorithm>
 #include <exception>
-#include <mutex>
-#include <thread>
 #include <utility>
 
+#include "sheet/DecodeSharing.h"
 #include "ui/dialogs/PreviewTexts.h"
+#include "ui/shared/BackgroundThreads.h"
+#include "ui/shared/GuiMailbox.h"
 
 namespace tavistry {
-
-struct PreviewDecoder::Mailbox {
-  explicit Mailbox(PreviewDecoder* decoder) : receiver(decoder) {}
-
-  std::mutex mutex;
-  PreviewDecoder* receiver;  // null once the decoder is gone
-};
-
 namespace {
 
-PreviewOutcome Outcome(const PreviewDecoder::Decode& decode, const std::string& path, QSize box) {
+PreviewOutcome Outcome(const PreviewDecoder::Decode& decode, const std::string& path, QSize box,
+                       int decoderThreads, const std::stop_token& stop) {
   try {
-    return PreviewOutcome{decode(path, box.width(), box.height()), {}};
+    return PreviewOutcome{decode(path, box.width(), box.height(), decoderThreads, stop), {}};
   } catch (const std::exception& error) {
     return PreviewOutcome{std::nullopt, PreviewFailureReason(error)};
   } catch (...) {
@@ -38,22 +31,26 @@ PreviewOutcome Outcome(const PreviewDecoder::Decode& decode, const std::string& 
 }  // namespace
 
 PreviewDecoder::PreviewDecoder(QObject* parent)
-    : QObject(parent), decode_(LoadSlot), mailbox_(std::make_shared<Mailbox>(this)) {}
+    : QObject(parent), decode_(LoadSlot), mailbox_(GuiMailbox::For(this)) {}
 
 PreviewDecoder::~PreviewDecoder() {
-  const std::lock_guard lock(mailbox_->mutex);
-  mailbox_->receiver = nullptr;
+  mailbox_->close();
+  for (Job& job : jobs_)
+    job.stop.request_stop();
 }
 
 void PreviewDecoder::request(const QString& path, QSize deviceBox) {
   ++newestRequest_;
   waiting_.reset();
   const auto same = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& job) {
-    return job.path == path && job.box == deviceBox;
+    return job.path == path && job.box == deviceBox && !job.stop.stop_requested();
   });
   if (same != jobs_.end())
     same->request = newestRequest_;
-  else if (running() < kMostAtOnce)
+  stopSuperseded();
+  if (same != jobs_.end())
+    return;
+  if (running() < kMostAtOnce)
     start(path, deviceBox);
   else
     waiting_ = Waiting{path, deviceBox};
@@ -62,38 +59,42 @@ void PreviewDecoder::request(const QString& path, QSize deviceBox) {
 void PreviewDecoder::withdraw() {
   ++newestRequest_;
   waiting_.reset();
+  stopSuperseded();
+}
+
+void PreviewDecoder::stopSuperseded() {
+  for (Job& job : jobs_) {
+    if (job.request != newestRequest_)
+      job.stop.request_stop();
+  }
 }
 
 void PreviewDecoder::start(const QString& path, QSize box) {
   const std::uint64_t id = nextJob_++;
+  std::stop_source stop;
   try {
-    startThread(id, path, box);
+    startThread(id, path, box, stop.get_token());
   } catch (const std::exception& error) {
     // No thread to be had: the request ends here, as a decode that failed.
     emit decoded(path, PreviewOutcome{std::nullopt, PreviewFailureReason(error)});
     return;
   }
-  jobs_.push_back(Job{id, path, box, newestRequest_});
+  jobs_.push_back(Job{id, path, box, newestRequest_, std::move(stop)});
 }
 
-void PreviewDecoder::startThread(std::uint64_t id, const QString& path, QSize box) {
-  std::thread([mailbox = mailbox_, decode = decode_, id, path = path.toStdString(), box] {
-    try {
-      // Shared, so the posted call can be copied as Qt requires.
-      auto outcome = std::make_shared<const PreviewOutcome>(Outcome(decode, path, box));
-      // Posted under the lock, so the receiver cannot go while the call is
-      // posted; once it is gone, Qt discards the calls still posted to it.
-      const std::lock_guard lock(mailbox->mutex);
-      if (PreviewDecoder* receiver = mailbox->receiver) {
-        QMetaObject::invokeMethod(
-            receiver, [receiver, id, outcome] { receiver->finish(id, *outcome); },
-            Qt::QueuedConnection);
-      }
-    } catch (...) {
-      // No memory left to post the outcome. Nothing may leave the thread;
-      // the pane keeps its placeholder until the next selection.
-    }
-  }).detach();
+void PreviewDecoder::startThread(std::uint64_t id, const QString& path, QSize box,
+                                 std::stop_token stop) {
+  // The decodes still running (a stopped libheif decode runs on) share the
+  // cores with this one.
+  const int decoderThreads = ShareCores(static_cast<std::size_t>(running()) + 1).threadsPerPicture;
+  StartBackgroundThread([this, mailbox = mailbox_, decode = decode_, id, path = path.toStdString(),
+                         box, stop = std::move(stop), decoderThreads] {
+    // Shared, so the posted call can be copied as Qt requires.
+    auto outcome =
+        std::make_shared<const PreviewOutcome>(Outcome(decode, path, box, decoderThreads, stop));
+    // this is reached only through the mailbox, which it closes when it goes.
+    mailbox->post([this, id, outcome] { finish(id, *outcome); });
+  });
 }
 
 void PreviewDecoder::finish(std::uint64_t id, const PreviewOutcome& outcome) {
@@ -101,14 +102,16 @@ void PreviewDecoder::finish(std::uint64_t id, const PreviewOutcome& outcome) {
       std::find_if(jobs_.begin(), jobs_.end(), [id](const Job& each) { return each.id == id; });
   if (job == jobs_.end())
     return;
-  const Job ended = *job;
+  const QString path = job->path;
+  const bool newest = job->request == newestRequest_;
   jobs_.erase(job);
   if (waiting_) {
-    start(waiting_->path, waiting_->box);
+    const Waiting next = *waiting_;
     waiting_.reset();
+    start(next.path, next.box);
   }
-  if (ended.request == newestRequest_)
-    emit decoded(ended.path, outcome);
+  if (newest)
+    emit decoded(path, outcome);
 }
 
 }  // namespace tavistry

@@ -13,12 +13,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "sheet/SlotPicture.h"
 
 namespace tavistry {
+
+class GuiMailbox;
 
 // What became of one request: the picture as a slot would load it, or why it
 // cannot be shown.
@@ -32,14 +35,18 @@ class PreviewDecoder : public QObject {
 
  public:
   // One decode: the picture at path (UTF-8) fitted into a box of boxWidth x
-  // boxHeight device pixels. Runs on a thread of its own, so it touches no
-  // widget; whatever it throws becomes the outcome's failure reason.
-  using Decode = std::function<LoadedSlot(const std::string& path, std::int32_t boxWidth,
-                                          std::int32_t boxHeight)>;
+  // boxHeight device pixels, by a decoder of decoderThreads threads. Runs on
+  // a thread of its own, so it touches no widget; it should give up once
+  // stop is requested (a newer request came). Whatever it throws becomes the
+  // outcome's failure reason.
+  using Decode =
+      std::function<LoadedSlot(const std::string& path, std::int32_t boxWidth,
+                               std::int32_t boxHeight, int decoderThreads, std::stop_token stop)>;
 
   // The most decodes that run at once: a second one lets a new choice start
-  // while an abandoned large picture is still decoding; more would only
-  // share the processor with pictures nobody waits for.
+  // while an abandoned large picture is still decoding (a stopped decode ends
+  // at its next batch of rows, but libheif's cannot be interrupted); more
+  // would only share the processor with pictures nobody waits for.
   static constexpr int kMostAtOnce = 2;
 
   // Decodes as a slot loads (LoadSlot).
@@ -70,12 +77,12 @@ class PreviewDecoder : public QObject {
   void decoded(const QString& path, const PreviewOutcome& outcome);
 
  private:
-  struct Mailbox;
   struct Job {
     std::uint64_t id;
     QString path;
     QSize box;
     std::uint64_t request;  // the request it serves; older ones are dropped
+    std::stop_source stop;  // requested once a newer request supersedes it
   };
   struct Waiting {
     QString path;
@@ -83,11 +90,12 @@ class PreviewDecoder : public QObject {
   };
 
   void start(const QString& path, QSize box);
-  void startThread(std::uint64_t id, const QString& path, QSize box);
+  void startThread(std::uint64_t id, const QString& path, QSize box, std::stop_token stop);
+  void stopSuperseded();
   void finish(std::uint64_t id, const PreviewOutcome& outcome);
 
   Decode decode_;
-  std::shared_ptr<Mailbox> mailbox_;
+  std::shared_ptr<GuiMailbox> mailbox_;
   std::vector<Job> jobs_;
   std::optional<Waiting> waiting_;
   std::uint64_t newestRequest_ = 0;

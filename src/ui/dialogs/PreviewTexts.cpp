@@ -36,6 +36,9 @@ QString FailureReason(const ImagingFault& fault) {
     case ImagingFailure::UnsupportedCodec:
       // The file is sound; what decodes its pictures is not installed.
       return QStringLiteral("この圧縮方式には対応していません");
+    case ImagingFailure::NewerLayout:
+      // The file is sound; the installed libheif predates its layout.
+      return QStringLiteral("この libheif では読めない新しい形式です");
     case ImagingFailure::OutOfMemory:
       // The decoder judged the picture larger than the memory it may set
       // aside for a file of its size.

@@ -2,14 +2,19 @@
 // setting labels current, and turns button clicks and drops into slot loads.
 #include "ui/mainwindow/MainFrm.h"
 
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstddef>
+#include <exception>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -20,10 +25,13 @@
 #include "ui/dialogs/SaveJpegData.h"
 #include "ui/previewwindow/LocalSizeCaption.h"
 #include "ui/previewwindow/ShowForm.h"
+#include "ui/shared/BackgroundThreads.h"
+#include "ui/shared/BitmapImage.h"
 #include "ui/shared/EnterClicksButton.h"
 #include "ui/shared/ErrorTexts.h"
 #include "ui/shared/FocusReturn.h"
 #include "ui/shared/Glyphs.h"
+#include "ui/shared/GuiMailbox.h"
 #include "ui/shared/ProgramIcon.h"
 #include "ui/shared/ScreenPlacement.h"
 #include "ui/shared/ScreenThumbnail.h"
@@ -33,6 +41,10 @@
 
 namespace tavistry {
 namespace {
+
+// What became of each slot's load and Clear, for benchmarks and bug reports
+// (QT_LOGGING_RULES=tavistry.slots.info=true); silent otherwise.
+Q_LOGGING_CATEGORY(lcSlots, "tavistry.slots", QtWarningMsg)
 
 // Where the window first appears, in design pixels: it is placed, not centred,
 // though never off the screen.
@@ -60,13 +72,19 @@ struct DeleteLater {
   void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-// The pictures the confirm button decodes at once: TAVISTRY_THREADS when it
-// holds a whole number from 1 up, else one per core (0). Read at each confirm,
-// so that a test or a benchmark can compare the two ways in one process.
-std::size_t ConfirmThreads() {
+// The pictures decoded at once, by the confirm button and by the slot loads:
+// TAVISTRY_THREADS when it holds a whole number from 1 up, else one per core
+// (0). Read at each confirm, so that a test or a benchmark can compare the
+// two ways in one process, and for the slots when the window is made.
+std::size_t PicturesAtOnce() {
   bool valid = false;
   const int threads = qEnvironmentVariableIntValue("TAVISTRY_THREADS", &valid);
   return valid && threads >= 1 ? static_cast<std::size_t>(threads) : 0;
+}
+
+// What a slot shows in its picture's place while its picture loads.
+QString SlotLoadingCaption() {
+  return QStringLiteral("読み込み中…");
 }
 
 // The slot a button serves: its "tag" property (0 to 3) plus one.
@@ -79,8 +97,12 @@ int SlotOfButton(const QObject* sender) {
 }  // namespace
 
 TQuillMain::TQuillMain(std::unique_ptr<DialogProvider> dialogs, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TQuillMain>()), dialogs_(std::move(dialogs)) {
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::TQuillMain>()),
+      dialogs_(std::move(dialogs)),
+      loads_(new SlotLoads(kSlotCount, PicturesAtOnce(), this)) {
   ui_->setupUi(this);
+  connect(loads_, &SlotLoads::ended, this, &TQuillMain::slotLoadEnded);
   if (!dialogs_)
     dialogs_ = std::make_unique<QtDialogProvider>(this);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -130,8 +152,15 @@ void TQuillMain::createDropTargets() {
     drop->setOnDrop([this, handler](QObject* sender, const QStringList& files) {
       (this->*handler)(sender, files);
     });
+    drop->setOnDragOver([this, slot](QObject*, bool over) { showDropAcceptance(slot, over); });
+    // The panel paints its own face, so that it can light up under a drag.
+    slotPanel(slot)->setAutoFillBackground(true);
     dropFiles_[static_cast<std::size_t>(slot - 1)] = drop;
   }
+}
+
+void TQuillMain::showDropAcceptance(int slot, bool over) {
+  slotPanel(slot)->setBackgroundRole(over ? QPalette::Highlight : QPalette::Window);
 }
 
 void TQuillMain::FormCreate() {
@@ -175,23 +204,45 @@ QFrame* TQuillMain::slotPanel(int slot) const {
 
 void TQuillMain::LoadSlotPicture(int slot, const QString& path) {
   try {
-    const WaitCursor waiting;
     QLabel* image = slotImage(slot);
+    // A new load replaces whatever the slot held, and a failed one leaves it
+    // empty: either way the old picture is gone now.
+    emptySlot(slot);
+    showSlotLoading(slot, true);
     // The thumbnail box is the image view's client area, read at every load.
-    ScreenThumbnail loaded =
-        LoadScreenThumbnail(path, image->contentsRect().size(), image->devicePixelRatioF());
+    loads_->request(slot, path,
+                    DeviceBox(image->contentsRect().size(), image->devicePixelRatioF()));
+  } catch (const std::exception&) {
+    // Only a slot number out of range gets here; there is no slot to load.
+  }
+}
+
+void TQuillMain::slotLoadEnded(int slot, const QString& path,
+                               const std::optional<LoadedSlot>& loaded) {
+  try {
+    showSlotLoading(slot, false);
+    qCInfo(lcSlots).noquote() << "slot" << slot << (loaded ? "loaded" : "left empty");
+    if (!loaded)
+      return;  // a picture that cannot be loaded leaves its slot empty, without a message
+    QLabel* image = slotImage(slot);
+    const QPixmap pixmap = ToScreenPixmap(loaded->thumbnail, image->devicePixelRatioF());
     // Everything that can fail is done: the slot's parts change together.
-    slots_[static_cast<std::size_t>(slot - 1)] = std::move(loaded.record);
-    image->setPixmap(loaded.pixmap);
+    slots_[static_cast<std::size_t>(slot - 1)] = loaded->record;
+    image->setPixmap(pixmap);
     image->setToolTip(path);
   } catch (const std::exception&) {
-    // A picture that cannot be loaded leaves its slot empty; the empty slot is
-    // the whole message.
-    try {
-      ClearSlot(slot);
-    } catch (const std::exception&) {
-      // Only a slot number out of range gets here; there is nothing to empty.
-    }
+    // No memory for the pixmap: the slot stays empty, as for a failed load.
+  }
+}
+
+void TQuillMain::showSlotLoading(int slot, bool loading) {
+  QLabel* image = slotImage(slot);
+  if (loading) {
+    image->setText(SlotLoadingCaption());
+    slotPanel(slot)->setCursor(Qt::WaitCursor);
+  } else {
+    image->clear();
+    slotPanel(slot)->unsetCursor();
   }
 }
 
@@ -201,7 +252,7 @@ void TQuillMain::LoadIntoEmptySlots(const QStringList& paths) {
   std::array<int, kSlotCount> emptySlots{};
   qsizetype emptyCount = 0;
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    if (slots_[static_cast<std::size_t>(slot - 1)].path.empty())
+    if (slots_[static_cast<std::size_t>(slot - 1)].path.empty() && !loads_->loading(slot))
       emptySlots[static_cast<std::size_t>(emptyCount++)] = slot;
   }
   const qsizetype count = std::min(emptyCount, paths.size());
@@ -210,10 +261,43 @@ void TQuillMain::LoadIntoEmptySlots(const QStringList& paths) {
 }
 
 void TQuillMain::ClearSlot(int slot) {
+  CheckSlotNumber(slot);
+  loads_->cancel(slot);
+  showSlotLoading(slot, false);
+  emptySlot(slot);
+  qCInfo(lcSlots).noquote() << "slot" << slot << "cleared";
+}
+
+void TQuillMain::emptySlot(int slot) {
   QLabel* image = slotImage(slot);
   slots_[static_cast<std::size_t>(slot - 1)] = SlotRecord{};
   image->clear();
   image->setToolTip(QString());
+}
+
+bool TQuillMain::slotLoading(int slot) const {
+  CheckSlotNumber(slot);
+  return loads_->loading(slot);
+}
+
+bool TQuillMain::WaitForSlotLoads() {
+  if (closing_)
+    return false;
+  if (!loads_->anyLoading())
+    return true;
+  QEventLoop loop;
+  connect(loads_, &SlotLoads::allEnded, &loop, &QEventLoop::quit);
+  connect(this, &TQuillMain::closing, &loop, &QEventLoop::quit);
+  loop.exec();
+  return !closing_ && !loads_->anyLoading();
+}
+
+void TQuillMain::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    loads_->cancel(slot);
+  emit closing();
+  QWidget::closeEvent(event);
 }
 
 void TQuillMain::OpenBtn1Click(QObject* sender) {
@@ -248,17 +332,50 @@ void TQuillMain::DropFiles4Drop(QObject*, const QStringList& files) {
   dropOnSlot(4, files);
 }
 
-std::optional<std::vector<std::uint8_t>> TQuillMain::encodeSheet() const {
-  // The sheet and the decoded slot pictures are gone once the data is made.
+std::optional<std::vector<std::uint8_t>> TQuillMain::encodeSheetBesideTheWindow() {
+  // The sheet is built from the slots and settings of this moment; the
+  // window goes on meanwhile, and what the user does in it now changes
+  // nothing of this sheet.
+  struct Outcome {
+    std::optional<std::vector<std::uint8_t>> jpeg;
+    std::exception_ptr error;
+  };
   DrawOptions drawing;
-  drawing.threads = ConfirmThreads();
-  const std::optional<ComposedSheet> composed =
-      ComposeSheet(slots_, boxSize(), joiningMargin(), drawing);
-  // Slots whose pictures are all empty give a sheet without pixels, which
-  // encodes to nothing: treated like no slot at all.
-  if (!composed || composed->sheet.empty())
-    return std::nullopt;
-  return EncodeJpeg(composed->sheet, quality());
+  drawing.threads = PicturesAtOnce();
+  auto work = [records = slots_, boxSize = boxSize(), margin = joiningMargin(), quality = quality(),
+               drawing] {
+    Outcome outcome;
+    try {
+      const std::optional<ComposedSheet> composed = ComposeSheet(records, boxSize, margin, drawing);
+      // Slots whose pictures are all empty give a sheet without pixels,
+      // which encodes to nothing: treated like no slot at all.
+      if (composed && !composed->sheet.empty())
+        outcome.jpeg = EncodeJpeg(composed->sheet, quality);
+    } catch (...) {
+      outcome.error = std::current_exception();
+    }
+    return outcome;
+  };
+
+  QEventLoop loop;
+  std::optional<Outcome> ended;
+  const std::shared_ptr<GuiMailbox> mailbox = GuiMailbox::For(&loop);
+  StartBackgroundThread([mailbox, work = std::move(work), &ended, &loop] {
+    auto outcome = std::make_shared<Outcome>(work());
+    // ended and loop are reached only through the mailbox, closed before they go.
+    mailbox->post([outcome, &ended, &loop] {
+      ended = std::move(*outcome);
+      loop.quit();
+    });
+  });
+  connect(this, &TQuillMain::closing, &loop, &QEventLoop::quit);
+  loop.exec();
+  mailbox->close();
+  if (!ended)
+    return std::nullopt;  // the window closed first; the sheet is left unfinished
+  if (ended->error)
+    std::rethrow_exception(ended->error);
+  return std::move(ended->jpeg);
 }
 
 int TQuillMain::runPreview(std::span<const std::uint8_t> jpeg) {
@@ -272,17 +389,24 @@ int TQuillMain::runPreview(std::span<const std::uint8_t> jpeg) {
 }
 
 void TQuillMain::CreateBtnClick() {
+  if (confirming_)
+    return;  // pressed again while the first press still builds its sheet
+  confirming_ = true;
   runHandler([this] {
     const std::optional<std::vector<std::uint8_t>> jpeg = [this] {
       const WaitCursor waiting;
-      return encodeSheet();
+      std::optional<std::vector<std::uint8_t>> encoded;
+      if (WaitForSlotLoads())
+        encoded = encodeSheetBesideTheWindow();
+      return encoded;
     }();
-    if (!jpeg)
+    if (!jpeg || closing_)
       return;
     // The bytes measured for the caption and shown are the bytes saved.
     if (runPreview(*jpeg) == TShowFrm::kSaveResult)
       SaveJpegData(*dialogs_, *jpeg);
   });
+  confirming_ = false;
 }
 
 void TQuillMain::TrackBar1Change() {

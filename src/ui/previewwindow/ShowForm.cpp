@@ -2,10 +2,10 @@
 // glyphs, ties the buttons to their results and shows the decoded picture.
 #include "ui/previewwindow/ShowForm.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 
 #include "imaging/jpeg/JpegPreview.h"
 #include "ui/shared/BitmapImage.h"
@@ -49,7 +49,25 @@ void TShowFrm::showJpeg(std::span<const std::uint8_t> jpeg) {
   const QPixmap pixmap = ToScreenPixmap(DecodeJpegPreview(jpeg), devicePixelRatioF());
   ui_->Image1->setPixmap(pixmap);
   // The view takes the picture's size; the scroll area does not stretch it.
-  ui_->Image1->resize(pixmap.deviceIndependentSize().toSize());
+  const QSize picture = pixmap.deviceIndependentSize().toSize();
+  ui_->Image1->resize(picture);
+  widenFor(picture);
+}
+
+void TShowFrm::widenFor(QSize picture) {
+  // The scroll area spans the window's height; a picture taller than its
+  // inside gets a vertical scroll bar, which takes width from it.
+  const int frame = 2 * ui_->ScrollBox1->frameWidth();
+  const bool scrollsDown = picture.height() + frame > height();
+  const int scrollBar = scrollsDown ? ui_->ScrollBox1->style()->pixelMetric(
+                                          QStyle::PM_ScrollBarExtent, nullptr, ui_->ScrollBox1)
+                                    : 0;
+  const int wanted = picture.width() + frame + scrollBar + ui_->Panel1->minimumWidth();
+  if (wanted <= width())
+    return;
+  resize(wanted, height());
+  // Kept on the screen: narrowed to its room, and moved left if need be.
+  PlaceOnScreen(*this, kDesignedPosition);
 }
 
 QSize TShowFrm::pictureSize() const {
@@ -58,14 +76,6 @@ QSize TShowFrm::pictureSize() const {
 
 void TShowFrm::reject() {
   done(kCloseResult);
-}
-
-void TShowFrm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace tavistry

@@ -13,8 +13,6 @@ namespace Ui {
 class TShowFrm;
 }
 
-class QKeyEvent;
-
 namespace tavistry {
 
 class TShowFrm : public QDialog {
@@ -32,22 +30,23 @@ class TShowFrm : public QDialog {
 
   // Decodes jpeg at full size and shows it unscaled at the top-left of the
   // scroll area, which gets scroll bars when the picture is larger than its
-  // visible part. Throws what DecodeJpegPreview throws; the window keeps its
-  // previous picture then.
+  // visible part. The window is widened, where the screen has room, until the
+  // picture's whole width shows; it never becomes smaller than designed.
+  // Throws what DecodeJpegPreview throws; the window keeps its previous
+  // picture then.
   void showJpeg(std::span<const std::uint8_t> jpeg);
 
   // The size of the picture shown; empty before showJpeg.
   QSize pictureSize() const;
 
  public slots:
-  // The close box and the system menu end the modal run with kCloseResult.
+  // The close box, the system menu and Escape end the modal run with
+  // kCloseResult, as BitBtn2 does.
   void reject() override;
 
- protected:
-  // Neither button is a cancel button, so Escape does not end the run.
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
+  void widenFor(QSize picture);
+
   std::unique_ptr<Ui::TShowFrm> ui_;
 };
 

@@ -1,24 +1,20 @@
-// The device-pixel box and the pixmap around LoadSlot.
+// The device-pixel box a thumbnail is made for.
 #include "ui/shared/ScreenThumbnail.h"
 
 #include <cmath>
 
-#include "ui/shared/BitmapImage.h"
-
 namespace tavistry {
 namespace {
 
-std::int32_t DevicePixels(int length, qreal devicePixelRatio) {
-  return static_cast<std::int32_t>(std::floor(length * devicePixelRatio));
+int DevicePixels(int length, qreal devicePixelRatio) {
+  return static_cast<int>(std::floor(length * devicePixelRatio));
 }
 
 }  // namespace
 
-ScreenThumbnail LoadScreenThumbnail(const QString& path, QSize box, qreal devicePixelRatio) {
-  LoadedSlot loaded = LoadSlot(path.toStdString(), DevicePixels(box.width(), devicePixelRatio),
-                               DevicePixels(box.height(), devicePixelRatio));
-  return ScreenThumbnail{std::move(loaded.record),
-                         ToScreenPixmap(loaded.thumbnail, devicePixelRatio)};
+QSize DeviceBox(QSize box, qreal devicePixelRatio) {
+  return {DevicePixels(box.width(), devicePixelRatio),
+          DevicePixels(box.height(), devicePixelRatio)};
 }
 
 }  // namespace tavistry

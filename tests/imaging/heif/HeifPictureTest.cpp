@@ -323,6 +323,15 @@ Bytes WithGridOutput(Bytes file, std::uint16_t width, std::uint16_t height) {
   return file;
 }
 
+// A low-overhead AVIF file (brand mif3): its ftyp box, with the image's brand
+// as the minor version, and a 'mini' box in place of the meta box.
+Bytes LowOverheadAvif() {
+  Bytes file = {0,   0,   0,   20,  'f', 't', 'y', 'p', 'm', 'i', 'f', '3', 'a', 'v',
+                'i', 'f', 'm', 'i', 'f', '3', 0,   0,   0,   24,  'm', 'i', 'n', 'i'};
+  file.resize(file.size() + 16, 0x42);
+  return file;
+}
+
 struct FaultCase {
   std::string name;
   Bytes bytes;
@@ -349,6 +358,9 @@ TEST(HeifPicture, CutDamagedAndOverlargeFilesFailWithTheirKind) {
        ImagingFailure::DataEndsEarly, true},
       {"no-meta.heic", Replaced(plain, "meta", "mota"), ImagingFailure::DamagedHeader, true,
        "meta"},
+      // A layout newer than libheif: not damaged.
+      {"low-overhead.avif", LowOverheadAvif(), ImagingFailure::NewerLayout, true,
+       "brand mif3; libheif "},
       // An image of a codec libheif has no decoder for.
       {"vvc.heic", Replaced(plain, "hvc1", "vvc1"), ImagingFailure::UnsupportedCodec, false},
       {"spoilt.heic", WithSpoiltData(plain), ImagingFailure::DamagedData, false, "NAL"},
@@ -379,6 +391,15 @@ TEST(HeifPicture, CutDamagedAndOverlargeFilesFailWithTheirKind) {
       EXPECT_EQ(loaded, !c.atLoad);
     }
   }
+}
+
+TEST(HeifPicture, AReadableFileNamingANewerLayoutAmongItsBrandsLoads) {
+  const Bytes avif = Heif(MakeHeifRecipe(16, 16, HeifCodec::Av1));
+  ASSERT_NE(std::search(avif.begin(), avif.end(), "mif1", "mif1" + 4), avif.end());
+  const test::TemporaryFolder folder;
+  Picture picture;
+  picture.loadFromFile(folder.write("mif3.avif", Replaced(avif, "mif1", "mif3")));
+  EXPECT_EQ(picture.width(), 16);
 }
 
 TEST(HeifPicture, AFileReadInSmallPiecesOrChangedSinceItsLoadIsToldApart) {

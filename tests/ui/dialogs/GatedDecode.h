@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,9 +39,8 @@ class GatedDecode {
   }
 
   PreviewDecoder::Decode decode() const {
-    return [state = state_](const std::string& path, std::int32_t, std::int32_t) {
-      return Run(*state, path);
-    };
+    return [state = state_](const std::string& path, std::int32_t, std::int32_t, int,
+                            const std::stop_token&) { return Run(*state, path); };
   }
 
   void letThrough(const QString& path) {

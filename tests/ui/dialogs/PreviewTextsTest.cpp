@@ -34,6 +34,7 @@ TEST(PreviewTexts, ReasonFollowsTheFailureKind) {
       {ImagingFailure::DamagedData, "壊れています"},
       {ImagingFailure::OutOfMemory, "大きすぎます"},
       {ImagingFailure::UnsupportedCodec, "この圧縮方式には対応していません"},
+      {ImagingFailure::NewerLayout, "この libheif では読めない新しい形式です"},
       {ImagingFailure::Unspecified, ""},
   };
   for (const FailureReason& expected : reasons) {

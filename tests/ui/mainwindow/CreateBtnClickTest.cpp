@@ -12,12 +12,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "HeldLoads.h"
 #include "ModalAnswer.h"
 #include "PreviewAnswer.h"
 #include "ScriptedDialogProvider.h"
@@ -81,6 +83,7 @@ class CreateBtnClickTest : public ::testing::Test {
     };
     for (int slot = 1; slot <= 4; ++slot) {
       window->LoadSlotPicture(slot, paths[slot - 1]);
+      EXPECT_TRUE(window->WaitForSlotLoads());
       EXPECT_FALSE(window->slotRecord(slot).path.empty()) << "slot " << slot;
     }
     return paths;
@@ -158,6 +161,45 @@ INSTANTIATE_TEST_SUITE_P(Settings, CreateBtnClickSettings,
                                   std::to_string(param.param.margin) + "Box" +
                                   std::to_string(param.param.boxSize);
                          });
+
+TEST_F(CreateBtnClickTest, ConfirmDuringLoadsWaitsWithTheWindowAliveThenUsesTheSlotsAsTheyEnd) {
+  test::HeldLoads held;
+  window->slotLoads().setDecode(held.decode());
+  const QStringList paths{
+      files.write("wide.jpg", 800, 600, Qt::red, Qt::blue),
+      files.write("tall.png", 300, 900, Qt::green, Qt::yellow),
+      files.write("small.jpg", 200, 100, Qt::magenta, Qt::cyan),
+      files.write("square.bmp", 640, 640, Qt::darkBlue, Qt::darkGreen),
+  };
+  for (int slot = 1; slot <= 4; ++slot)
+    window->LoadSlotPicture(slot, paths[slot - 1]);
+  const QString target = outputFolder() + QStringLiteral("/sheet.jpg");
+  dialogs->saveAnswers.push_back(target);
+
+  // Runs while the confirm waits for the loads: the window's events go on
+  // under the wait cursor; slot 3 is cleared, slot 2 fails and the others
+  // end in reverse order, the press still waiting.
+  bool ranWhileWaiting = false;
+  bool waitCursor = false;
+  QTimer::singleShot(0, window.get(), [&] {
+    ranWhileWaiting = true;
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    waitCursor = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    QTest::mouseClick(window->findChild<QPushButton*>("ClearBtn3"), Qt::LeftButton);
+    held.fail(paths[1]);
+    held.letThrough(paths[3]);
+    held.letThrough(paths[0]);
+  });
+  const PreviewAnswer answer(PreviewPress::Save);
+  press();
+
+  EXPECT_TRUE(ranWhileWaiting);
+  EXPECT_TRUE(waitCursor);
+  ASSERT_TRUE(answer.shown);
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join("; ").toStdString();
+  EXPECT_EQ(ReadAll(target), sheetCommandOutput({paths[0], paths[3]}, Settings{85, 20, 480}));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
 
 TEST_F(CreateBtnClickTest, PreviewShowsTheSheetSizeWithTheFittedPictures) {
   loadFourPictures();
@@ -355,6 +397,7 @@ TEST_F(CreateBtnClickTest, NothingVisibleWithoutAPictureToDraw) {
       window->ClearSlot(slot);
     for (int slot = 1; slot <= c.loaded.size(); ++slot) {
       window->LoadSlotPicture(slot, c.loaded[slot - 1]);
+      EXPECT_TRUE(window->WaitForSlotLoads());
       ASSERT_FALSE(window->slotRecord(slot).path.empty()) << "slot " << slot;
     }
     if (c.deleteFiles) {

@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "../../QtTestPrinters.h"
-#include "BlockingPicture.h"
+#include "HeldLoads.h"
+#include "ModalAnswer.h"
 #include "ScriptedDialogProvider.h"
 #include "UiFixtures.h"
 #include "imaging/decode/Picture.h"
@@ -40,6 +41,12 @@ class MainFrmTest : public ::testing::Test {
     auto provider = std::make_unique<ScriptedDialogProvider>();
     dialogs = provider.get();
     window = std::make_unique<TQuillMain>(std::move(provider));
+  }
+
+  // Loads path into slot and lets the window's events run until it has landed.
+  void load(int slot, const QString& path) const {
+    window->LoadSlotPicture(slot, path);
+    EXPECT_TRUE(window->WaitForSlotLoads());
   }
 
   template <typename T = QWidget>
@@ -285,6 +292,7 @@ TEST_F(MainFrmTest, EnterPressesTheFocusedButtonOnly) {
   open->setFocus();
   QTest::keyClick(open, Qt::Key_Return);
   EXPECT_EQ(dialogs->openRuns, 1);
+  EXPECT_TRUE(window->WaitForSlotLoads());
   expectLoaded(2, chosen, 60, 30);
 
   // Enter on a control that is not a button does nothing; the keypad's Enter
@@ -321,7 +329,7 @@ TEST(MainFrmErrors, OutOfMemoryIsReportedInJapanese) {
 
 TEST_F(MainFrmTest, LargeJpegGivesAFittedThumbnailAndRecordsItsFullSize) {
   const QString jpeg = files.write("camera.jpg", 1600, 1200);
-  window->LoadSlotPicture(2, jpeg);
+  load(2, jpeg);
   expectLoaded(2, jpeg, 1600, 1200);
   EXPECT_EQ(thumbnailSize(2), QSize(117, 87));
   EXPECT_TRUE(slotIsEmpty(1));
@@ -331,7 +339,7 @@ TEST_F(MainFrmTest, SmallPictureIsShownAsItIs) {
   for (const char* name : {"small.png", "small.jpg"}) {
     SCOPED_TRACE(name);
     const QString small = files.write(name, 100, 50, QColor(10, 200, 30), QColor(250, 5, 90));
-    window->LoadSlotPicture(1, small);
+    load(1, small);
     expectLoaded(1, small, 100, 50);
     // Shown pixel for pixel as decoded: no resampling happened.
     Picture picture;
@@ -348,6 +356,7 @@ TEST_F(MainFrmTest, DroppingThreeFilesLoadsTheFirst) {
   const QString second = files.write("second.jpg", 40, 20);
   const QString third = files.write("third.jpg", 50, 20);
   dropFiles(*control("Panel4"), {first, second, third});
+  EXPECT_TRUE(window->WaitForSlotLoads());
   expectLoaded(4, first, 30, 20);
   for (int slot = 1; slot <= 3; ++slot) {
     EXPECT_TRUE(slotIsEmpty(slot));
@@ -359,7 +368,32 @@ TEST_F(MainFrmTest, FileDroppedOnTheThumbnailReachesItsSlot) {
   const QString second = files.write("second.jpg", 40, 20);
   dropFiles(*control("Panel3"), {first});
   dropFiles(*image(3), {second});
+  EXPECT_TRUE(window->WaitForSlotLoads());
   expectLoaded(3, second, 40, 20);
+}
+
+TEST_F(MainFrmTest, ASlotLightsUpWhileAFileItWouldTakeIsDraggedOverIt) {
+  QWidget* panel = control("Panel2");
+  const auto drag = [&](QEvent::Type type, QMimeData& mime) {
+    QDragMoveEvent event(QPoint(40, 40), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                         Qt::NoModifier, type);
+    QApplication::sendEvent(panel, &event);
+  };
+  QMimeData text;
+  text.setText(QStringLiteral("no file"));
+  drag(QEvent::DragEnter, text);
+  EXPECT_EQ(panel->backgroundRole(), QPalette::Window) << "a drag it would refuse";
+  QMimeData file;
+  file.setUrls({QUrl::fromLocalFile(files.write("dragged.jpg", 30, 20))});
+  drag(QEvent::DragEnter, file);
+  EXPECT_EQ(panel->backgroundRole(), QPalette::Highlight);
+  EXPECT_EQ(control("Panel1")->backgroundRole(), QPalette::Window) << "only the slot under it";
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(panel, &leave);
+  EXPECT_EQ(panel->backgroundRole(), QPalette::Window);
+  dropFiles(*panel, {files.path("dragged.jpg")});
+  EXPECT_EQ(panel->backgroundRole(), QPalette::Window) << "the drop ends the drag";
+  EXPECT_TRUE(window->WaitForSlotLoads());
 }
 
 TEST_F(MainFrmTest, FailedLoadEmptiesALoadedSlotWithoutAMessage) {
@@ -378,9 +412,9 @@ TEST_F(MainFrmTest, FailedLoadEmptiesALoadedSlotWithoutAMessage) {
   };
   for (const QString& path : bad) {
     SCOPED_TRACE(path.toStdString());
-    window->LoadSlotPicture(1, good);
+    load(1, good);
     ASSERT_FALSE(slotIsEmpty(1));
-    window->LoadSlotPicture(1, path);
+    load(1, path);
     EXPECT_TRUE(slotIsEmpty(1));
   }
   EXPECT_TRUE(dialogs->errors.isEmpty());
@@ -389,7 +423,7 @@ TEST_F(MainFrmTest, FailedLoadEmptiesALoadedSlotWithoutAMessage) {
 TEST_F(MainFrmTest, ClearEmptiesOnlyItsSlot) {
   const QString path = files.write("same.jpg", 30, 20);
   for (int slot = 1; slot <= 4; ++slot)
-    window->LoadSlotPicture(slot, path);
+    load(slot, path);
   QTest::mouseClick(control("ClearBtn3"), Qt::LeftButton);
   EXPECT_TRUE(slotIsEmpty(3));
   for (int slot : {1, 2, 4}) {
@@ -402,9 +436,10 @@ TEST_F(MainFrmTest, ClearEmptiesOnlyItsSlot) {
 TEST_F(MainFrmTest, OpenButtonLoadsTheChosenFileIntoItsSlot) {
   const QString chosen = files.write("chosen.jpg", 60, 30);
   const QString other = files.write("other.jpg", 20, 20);
-  window->LoadSlotPicture(3, other);
+  load(3, other);
   dialogs->openAnswers = {chosen, std::nullopt};
   QTest::mouseClick(control("OpenBtn4"), Qt::LeftButton);
+  EXPECT_TRUE(window->WaitForSlotLoads());
   expectLoaded(4, chosen, 60, 30);
   QTest::mouseClick(control("OpenBtn3"), Qt::LeftButton);  // cancelled
   expectLoaded(3, other, 20, 20);
@@ -438,9 +473,10 @@ TEST_F(MainFrmTest, PicturesGivenFillTheEmptySlotsFromSlot1On) {
     for (int slot = 1; slot <= 4; ++slot) {
       window->ClearSlot(slot);
       if (const QString& path = test.before[static_cast<std::size_t>(slot - 1)]; !path.isEmpty())
-        window->LoadSlotPicture(slot, path);
+        load(slot, path);
     }
     window->LoadIntoEmptySlots(test.given);
+    EXPECT_TRUE(window->WaitForSlotLoads());
     for (int slot = 1; slot <= 4; ++slot) {
       EXPECT_EQ(QString::fromStdString(window->slotRecord(slot).path),
                 test.after[static_cast<std::size_t>(slot - 1)])
@@ -453,22 +489,167 @@ TEST_F(MainFrmTest, PicturesGivenFillTheEmptySlotsFromSlot1On) {
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
-TEST_F(MainFrmTest, WaitCursorShowsWhileASlotLoadsAndGoesOnEveryPath) {
-  test::BlockingPicture slow(files.path("slow.png"));
-  ASSERT_TRUE(slow.made());
-  std::optional<Qt::CursorShape> during;
-  ASSERT_TRUE(slow.whileReaderWaits([&] { window->LoadSlotPicture(2, slow.path()); },
-                                    [&] {
-                                      if (const QCursor* cursor = QGuiApplication::overrideCursor())
-                                        during = cursor->shape();
-                                    }));
-  EXPECT_EQ(during, Qt::WaitCursor);
-  EXPECT_TRUE(slotIsEmpty(2)) << "a pipe is no picture file";
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "left after a failed load";
+// The window's loads, each held by the test until it lets it go.
+class MainFrmHeldLoads : public MainFrmTest {
+ protected:
+  MainFrmHeldLoads() { window->slotLoads().setDecode(held.decode()); }
 
-  window->LoadSlotPicture(1, files.write("good.jpg", 30, 20));
-  ASSERT_FALSE(slotIsEmpty(1));
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "left after a load";
+  QFrame* panel(int slot) const { return control<QFrame>(QStringLiteral("Panel%1").arg(slot)); }
+
+  // Lets the window's events run until slot has no load any more.
+  bool waitUntilLanded(int slot) const {
+    return test::ProcessEventsUntil([&] { return !window->slotLoading(slot); });
+  }
+  // Lets the window's events run until n loads have started.
+  bool waitUntilStarted(std::size_t n) const {
+    return test::ProcessEventsUntil([&] { return held.started().size() >= n; });
+  }
+
+  test::HeldLoads held;
+};
+
+TEST_F(MainFrmHeldLoads, SlotLoadsBesideAWindowThatKeepsWorking) {
+  const QString slow = files.write("slow.jpg", 300, 200);
+  const QString quick = files.write("quick.png", 40, 20);
+  window->LoadSlotPicture(1, slow);
+  // The window's thread is back at once: the load is still held.
+  EXPECT_TRUE(window->slotLoading(1));
+  EXPECT_EQ(image(1)->text(), QString::fromUtf8("読み込み中…"));
+  EXPECT_EQ(panel(1)->cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is over slot 1 only";
+  EXPECT_FALSE(panel(2)->testAttribute(Qt::WA_SetCursor));
+
+  // Meanwhile the rest of the window works: another slot loads and clears,
+  // the sliders move.
+  window->LoadSlotPicture(2, quick);
+  held.letThrough(quick);
+  ASSERT_TRUE(waitUntilLanded(2));
+  expectLoaded(2, quick, 40, 20);
+  QTest::mouseClick(control("ClearBtn2"), Qt::LeftButton);
+  EXPECT_TRUE(slotIsEmpty(2));
+  control<QSlider>("TrackBar1")->setValue(60);
+  EXPECT_EQ(control<QLabel>("Label1")->text(), QString::fromUtf8("圧縮率 (60)"));
+  EXPECT_TRUE(window->slotLoading(1));
+
+  held.letThrough(slow);
+  ASSERT_TRUE(waitUntilLanded(1));
+  expectLoaded(1, slow, 300, 200);
+  EXPECT_TRUE(image(1)->text().isEmpty());
+  EXPECT_FALSE(panel(1)->testAttribute(Qt::WA_SetCursor));
+}
+
+struct SupersedeCase {
+  const char* name;
+  bool loadsHonourStops;
+  // What happens to the first load, after the second request came: it is let
+  // through or fails, before or after the second one ends.
+  bool firstFails;
+  bool firstEndsFirst;
+};
+
+TEST_F(MainFrmTest, TheNewestRequestForASlotWins) {
+  const SupersedeCase cases[] = {
+      {"first stopped", true, false, true},
+      {"first ignores its stop and ends first", false, false, true},
+      {"first ignores its stop and ends last", false, false, false},
+      {"first fails after the newer request", false, true, true},
+      {"first fails after the newer one landed", false, true, false},
+  };
+  const QString first = files.write("first.jpg", 30, 20);
+  const QString second = files.write("second.png", 20, 30);
+  for (const SupersedeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HeldLoads held(c.loadsHonourStops ? test::HeldLoads::Stops::Honoured
+                                            : test::HeldLoads::Stops::Ignored);
+    window->slotLoads().setDecode(held.decode());
+    window->LoadSlotPicture(3, first);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return held.started().size() == 1; }));
+    dropFiles(*control("Panel3"), {second});  // a drop supersedes an Open
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return held.started().size() == 2; }));
+    const auto endFirst = [&] { c.firstFails ? held.fail(first) : held.letThrough(first); };
+    if (c.firstEndsFirst)
+      endFirst();
+    held.letThrough(second);
+    if (!c.firstEndsFirst)
+      endFirst();
+    EXPECT_TRUE(window->WaitForSlotLoads());
+    // Whatever the first load came to, once it has ended it changes nothing.
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return window->slotLoads().running() == 0; }));
+    expectLoaded(3, second, 20, 30);
+    EXPECT_EQ(held.stopped(), c.loadsHonourStops ? 1 : 0);
+    window->slotLoads().setDecode(nullptr);
+  }
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(MainFrmHeldLoads, ClearStopsTheLoadAndLeavesTheSlotEmpty) {
+  const QString path = files.write("picture.jpg", 30, 20);
+  window->LoadSlotPicture(4, path);
+  ASSERT_TRUE(waitUntilStarted(1));
+  QTest::mouseClick(control("ClearBtn4"), Qt::LeftButton);
+  EXPECT_FALSE(window->slotLoading(4));
+  EXPECT_TRUE(slotIsEmpty(4));
+  EXPECT_TRUE(image(4)->text().isEmpty());
+  EXPECT_FALSE(panel(4)->testAttribute(Qt::WA_SetCursor));
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return held.stopped() == 1; }))
+      << "the decode gave up through its stop token";
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return window->slotLoads().running() == 0; }));
+  EXPECT_TRUE(slotIsEmpty(4));
+}
+
+TEST_F(MainFrmHeldLoads, FailedLoadEmptiesTheSlotWithoutAMessage) {
+  const QString good = files.write("good.jpg", 30, 20);
+  held.letThrough(good);
+  load(1, good);
+  const QString bad = files.write("bad.jpg", 30, 20);
+  window->LoadSlotPicture(1, bad);
+  EXPECT_TRUE(slotIsEmpty(1)) << "the old picture goes as the new load starts";
+  held.fail(bad);
+  ASSERT_TRUE(waitUntilLanded(1));
+  EXPECT_TRUE(slotIsEmpty(1));
+  EXPECT_TRUE(image(1)->text().isEmpty());
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(MainFrmHeldLoads, FilesGivenKeepTheirSlotsWhateverOrderTheyFinishIn) {
+  // A window that loads all four at once, so that they can end in any order.
+  qputenv("TAVISTRY_THREADS", "4");
+  window = std::make_unique<TQuillMain>(std::make_unique<ScriptedDialogProvider>());
+  qunsetenv("TAVISTRY_THREADS");
+  window->slotLoads().setDecode(held.decode());
+  const QStringList given{files.write("a.jpg", 30, 20), files.write("b.png", 20, 30),
+                          files.write("c.bmp", 10, 10), files.write("d.jpg", 40, 10)};
+  window->LoadIntoEmptySlots(given);
+  ASSERT_TRUE(waitUntilStarted(4));
+  for (int slot = 1; slot <= 4; ++slot)
+    EXPECT_TRUE(window->slotLoading(slot)) << "slot " << slot;
+  // A later start's files, handed over meanwhile: no slot is empty for them.
+  window->LoadIntoEmptySlots({files.write("e.jpg", 10, 40)});
+  for (int i = 3; i >= 0; --i) {
+    held.letThrough(given[i]);
+    ASSERT_TRUE(waitUntilLanded(i + 1));
+  }
+  expectLoaded(1, given[0], 30, 20);
+  expectLoaded(2, given[1], 20, 30);
+  expectLoaded(3, given[2], 10, 10);
+  expectLoaded(4, given[3], 40, 10);
+  EXPECT_EQ(held.started().size(), 4u);
+}
+
+TEST_F(MainFrmHeldLoads, ClosingTheWindowStopsItsLoadsAndWaitsForNone) {
+  const QString first = files.write("first.jpg", 30, 20);
+  const QString second = files.write("second.jpg", 30, 20);
+  window->show();
+  window->LoadSlotPicture(1, first);
+  window->LoadSlotPicture(2, second);
+  ASSERT_TRUE(waitUntilStarted(2));
+  window->close();  // returns while both decodes are still held
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->slotLoading(1) || window->slotLoading(2));
+  EXPECT_FALSE(window->WaitForSlotLoads()) << "nothing waits once the window closes";
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return held.stopped() == 2; }));
+  ASSERT_TRUE(test::ProcessEventsUntil([&] { return window->slotLoads().running() == 0; }));
+  EXPECT_TRUE(slotIsEmpty(1) && slotIsEmpty(2)) << "no result lands after the close";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "imaging/jpeg/JpegPreview.h"
 #include "imaging/jpeg/JpegWriter.h"
 #include "ui/shared/BitmapImage.h"
+#include "ui/shared/ScreenPlacement.h"
 
 namespace tavistry {
 namespace {
@@ -131,15 +133,20 @@ TEST(ShowForm, OpensWithTheFocusOnSave) {
   EXPECT_EQ(window.focusWidget(), Control(window, "BitBtn1"));
 }
 
-TEST(ShowForm, EscapeAndEnterAwayFromTheButtonsDoNotEndTheWindow) {
+TEST(ShowForm, EnterAwayFromTheButtonsDoesNotEndTheWindowAndEscapeCloses) {
   TShowFrm window;
   window.show();
+  QSignalSpy finished(&window, &QDialog::finished);
   QWidget* scroll = Control(window, "ScrollBox1");
   scroll->setFocus();
-  QTest::keyClick(scroll, Qt::Key_Escape);
   QTest::keyClick(scroll, Qt::Key_Return);
   QTest::keyClick(&window, Qt::Key_Return);
   EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(finished.count(), 0);
+  QTest::keyClick(scroll, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.front().front().toInt(), TShowFrm::kCloseResult);
 }
 
 TEST(ShowForm, ShowsTheDecodedDataUnscaledAtTheTopLeft) {
@@ -155,18 +162,29 @@ TEST(ShowForm, ShowsTheDecodedDataUnscaledAtTheTopLeft) {
   EXPECT_EQ(image->pixmap().toImage().convertToFormat(expected.format()), expected);
 }
 
-TEST(ShowForm, ScrollBarsAppearOnlyForAPictureLargerThanTheView) {
+TEST(ShowForm, WindowWidensToShowTheWholeSheetWidthWhereTheScreenAllows) {
   struct SizeCase {
     int width, height;
-    bool horizontal, vertical;
+    bool widened, horizontal, vertical;
   };
-  for (const SizeCase& c : {SizeCase{480, 300, false, false}, SizeCase{300, 1480, false, true},
-                            SizeCase{600, 300, true, false}, SizeCase{600, 2520, true, true}}) {
+  const SizeCase cases[] = {
+      {123, 77, false, false, false}, {480, 300, false, false, false},
+      {480, 1500, true, false, true}, {600, 300, true, false, false},
+      {600, 2520, true, false, true}, {3000, 300, true, true, false},
+  };
+  for (const SizeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     TShowFrm window;
     window.showJpeg(JpegOfSize(c.width, c.height));
     window.show();
     QApplication::processEvents();
+    EXPECT_EQ(window.height(), 357);
+    if (c.widened) {
+      EXPECT_GT(window.width(), 598);
+      EXPECT_LE(window.width(), RoomOnScreen(*window.screen()).width());
+    } else {
+      EXPECT_EQ(window.width(), 598) << "never smaller than designed";
+    }
     auto* scroll = Control<QScrollArea>(window, "ScrollBox1");
     EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), c.horizontal);
     EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.vertical);

@@ -44,11 +44,12 @@ class HeifFile {
 
   // The primary image decoded by libheif into 8-bit interleaved RGB, or RGBA
   // when it has alpha, with its transformations applied; high dynamic range
-  // samples reduced to 8 bits by libheif. Checks the decoded bytes against
-  // the budget first. Throws ImagingError (OutOfMemory, UnsupportedCodec,
+  // samples reduced to 8 bits by libheif, its tiles (of a grid) decoded by
+  // at most threads threads. Checks the decoded bytes against the budget
+  // first. Throws ImagingError (OutOfMemory, UnsupportedCodec,
   // DataEndsEarly, DamagedData, Unsupported), what the source's reads throw,
   // std::bad_alloc.
-  HeifImagePtr decode() const;
+  HeifImagePtr decode(int threads) const;
 
  private:
   // Rethrows what a read of the source threw, if one did; else throws the

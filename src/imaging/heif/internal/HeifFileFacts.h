@@ -26,6 +26,10 @@ struct HeifFileFacts {
   std::vector<std::uint8_t> firstBytes;
   bool startsWithFtyp = false;  // the first box is an ftyp box
   std::string codec;            // "HEVC", "AV1", or empty when the brands do not tell
+  // A brand of a layout newer than the first libheif releases read ("mif3"),
+  // empty when the brands name none: where libheif cannot read the file, this
+  // is why.
+  std::string newerLayoutBrand;
   HeifEnding ending = HeifEnding::Whole;
 };
 
@@ -42,5 +46,10 @@ HeifEnding HeifEndingOf(const ByteSource& source);
 // of bytes names: "HEVC" for the HEVC brands (heic, heix, hevc ...), "AV1"
 // for avif and avis; empty when there is no such box or brand in bytes.
 std::string CodecOfBrands(std::span<const std::uint8_t> bytes);
+
+// The brand among the major and compatible brands of that ftyp box that
+// names a newer layout (mif3: the low-overhead layout, a 'mini' box in place
+// of the meta box); empty when there is none.
+std::string NewerLayoutBrandOf(std::span<const std::uint8_t> bytes);
 
 }  // namespace tavistry

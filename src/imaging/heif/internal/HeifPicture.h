@@ -37,10 +37,14 @@ class HeifPicture final : public EncodedPicture {
   // Throws as streamTo does.
   void copyTo(Bitmap& destination, DecodeReport& report) override;
 
+  // libheif's threads for the tiles of a grid (at least 1).
+  void setDecoderThreads(int threads) noexcept override;
+
  private:
   std::unique_ptr<ByteSource> source_;
   HeifFileFacts facts_;
   HeifHeader header_;
+  int decoderThreads_ = 1;
 };
 
 }  // namespace tavistry
