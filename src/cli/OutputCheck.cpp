@@ -1,6 +1,6 @@
 // Output checks by file identity (FileIdentity), which names the file that
-// writing would replace, however it is spelled. The sheet's height is checked against the limit of the one format
-// it is written in.
+// writing would replace, however it is spelled. The sheet's height is checked
+// against the limit of the one format it is written in.
 #include "cli/OutputCheck.h"
 
 #include "cli/ExitStatus.h"

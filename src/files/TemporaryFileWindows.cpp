@@ -66,9 +66,9 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target, mode_t /*mode*
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name_ = folder / (L"." + stem + L"." + RandomLetters(random) + std::wstring(kSuffix));
-    const HANDLE handle = ::CreateFileW(name_.c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(name_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       const int descriptor =
           ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
