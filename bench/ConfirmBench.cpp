@@ -42,6 +42,21 @@ double Median(std::vector<double> values) {
   return values[(values.size() - 1) / 2];
 }
 
+// Closes the preview from its own modal loop; until it shows (the sheet is
+// built beside the window's event loop first), looks again every few
+// milliseconds, which costs the decodes next to nothing.
+constexpr int kLookAgainMilliseconds = 5;
+
+void CloseThePreviewOnceItShows(int delay = 0) {
+  QTimer::singleShot(delay, [] {
+    if (QWidget* preview = QApplication::activeModalWidget()) {
+      preview->close();
+    } else {
+      CloseThePreviewOnceItShows(kLookAgainMilliseconds);
+    }
+  });
+}
+
 // One press of the confirm button, its preview closed from the preview's own
 // modal loop as a user closing it at once would.
 void Confirm(tavistry::TQuillMain& window, Way& way) {
@@ -50,10 +65,7 @@ void Confirm(tavistry::TQuillMain& window, Way& way) {
   } else {
     qunsetenv("TAVISTRY_THREADS");
   }
-  QTimer::singleShot(0, [] {
-    if (QWidget* preview = QApplication::activeModalWidget())
-      preview->close();
-  });
+  CloseThePreviewOnceItShows();
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = ProcessorSeconds();
   window.CreateBtnClick();
@@ -81,9 +93,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   tavistry::TQuillMain window;
-  for (int slot = 1; slot < argc - 1; ++slot) {
+  for (int slot = 1; slot < argc - 1; ++slot)
     window.LoadSlotPicture(slot, QString::fromLocal8Bit(argv[slot + 1]));
-    if (window.slotRecord(slot).path.empty()) {
+  window.WaitForSlotLoads();
+  for (int slot = 1; slot < argc - 1; ++slot) {
+    if (window.slotRecord(slot).source.empty()) {
       std::fprintf(stderr, "tavistry-bench-confirm: cannot load %s\n", argv[slot + 1]);
       return 1;
     }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "FloorDecode.h"
-#include "cli/CommandLine.h"
+#include "cli/options/CommandLine.h"
 #include "files/AtomicFile.h"
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/jpeg/JpegWriter.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
-# Times the window's confirm button over four 6000 x 4000 camera JPEGs (box
-# 480, margin 20, quality 85: the sliders' defaults), in one process and
+# Times the window's confirm button over four 6000 x 4000 camera JPEGs, then
+# four 4032 x 3024 grid HEICs (box 480, margin 20, quality 85: the sliders'
+# defaults), in one process and
 # offscreen: the slots decoded one after another (TAVISTRY_THREADS=1) against
 # side by side, presses interleaved (tavistry-bench-confirm). Target: the
 # threaded confirm's wall time at most 0.60x the sequential one's.
@@ -18,3 +19,8 @@ fi
 echo "== the window's confirm over four 6000 x 4000 JPEG photographs"
 QT_QPA_PLATFORM=offscreen "$confirm" "${RUNS:-9}" "$(bench_input photo1.jpg)" \
   "$(bench_input photo2.jpg)" "$(bench_input photo3.jpg)" "$(bench_input photo4.jpg)"
+# A phone's photographs: libheif cannot decode a reduced size, so each costs
+# a whole decode of its grid (target: side by side at most 0.55x).
+phone=$(bench_input phone.heic)
+echo "== the window's confirm over four 4032 x 3024 grid HEICs"
+QT_QPA_PLATFORM=offscreen "$confirm" "${RUNS:-9}" "$phone" "$phone" "$phone" "$phone"

@@ -71,8 +71,9 @@ wait_until_gone() {
 # Slot 1's and slot 2's Open buttons, in the window's client coordinates.
 open1=(189 28)
 open2=(429 28)
-# Under an English locale the dialog's title is "Open".
-dialog_title=Open
+# Under a locale that names no language the windows speak Japanese, and the
+# dialog is titled "開く".
+dialog_title=開く
 
 declare -A display window pid
 start_contender() {  # NAME: a display, a window manager and the program

@@ -7,7 +7,7 @@ set(CPACK_PACKAGE_VENDOR "Tavistry developers")
 set(CPACK_PACKAGE_CONTACT "Tavistry developers <tavistry@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stack up to four photographs into one JPEG listing picture")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tavistry fits up to four photographs (PNG, BMP or JPEG) into a square box each, stacks them on white with a margin between them and encodes the result as one baseline JPEG. Its window previews the JPEG as encoded, with its size, and saves it; tavistry-sheet does the same from a shell.")
+    "Tavistry fits up to four photographs (JPEG, PNG, BMP, WebP, HEIC/HEIF or AVIF) into a square box each, stacks them on white with a margin between them and encodes the result as one baseline JPEG. Its window previews the JPEG as encoded, with its size, and saves it; tavistry-sheet does the same from a shell.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

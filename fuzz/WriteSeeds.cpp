@@ -50,6 +50,14 @@ std::vector<NamedFile> PngFiles() {
   return files;
 }
 
+// The PNG files with the full window declared, so that ISA-L reads them.
+std::vector<NamedFile> FullWindowPngFiles() {
+  std::vector<NamedFile> files = PngFiles();
+  for (NamedFile& file : files)
+    file.bytes = tavistry::test::WithImageDataWindow(std::move(file.bytes), 7);
+  return files;
+}
+
 // Each file behind the bytes that make the picture target load it under its
 // own name's extension and stretch it to one of the seeds' small sizes; the
 // JPEG, PNG, BMP, WebP, HEIC and AVIF files once more loaded from memory,
@@ -107,6 +115,7 @@ struct SeedSet {
 const SeedSet kSeedSets[] = {
     {"jpeg", JpegFiles},
     {"png", PngFiles},
+    {"png_inflaters", FullWindowPngFiles},
     {"bmp", tavistry::test::BmpSeedFiles},
     {"picture", PictureSeedFiles},
     {"exif", tavistry::test::ExifSeedFiles},

@@ -5,16 +5,17 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/BringForward.h"
 #include "app/InstanceLog.h"
 #include "app/PictureArguments.h"
-#include "app/QtTranslations.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/StartupNotification.h"
 #include "ui/mainwindow/MainFrm.h"
 #include "ui/shared/BackgroundThreads.h"
 #include "ui/shared/ProgramIcon.h"
+#include "ui/shared/WindowLanguage.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ constexpr char kApplicationName[] = TAVISTRY_WINDOW_CLASS;
 // What a start that found a running instance which did not answer tells on
 // standard error, and its exit status.
 constexpr char kNoAnswerMessage[] =
-    "tavistry: 起動中の Tavistry が応答しません。"
-    "しばらく待ってから、もう一度起動してください。\n";
+    QT_TRANSLATE_NOOP("main",
+                      "tavistry: 起動中の Tavistry が応答しません。"
+                      "しばらく待ってから、もう一度起動してください。\n");
 constexpr int kNoAnswerStatus = 1;
 
 // What the running instance does with a later start's request: it comes
@@ -46,7 +48,7 @@ void Answer(tavistry::TQuillMain& window, const tavistry::InstanceRequest& reque
 int RunProgram(int argc, char* argv[]) {
   const QByteArray activationToken = tavistry::StartupActivationToken();
   QApplication application(argc, argv);
-  tavistry::InstallQtTranslations(application);
+  const tavistry::WindowTranslations language(tavistry::DesktopWindowLanguage());
   // The application name alone: a display name would be appended to every
   // window title.
   QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
@@ -65,7 +67,8 @@ int RunProgram(int argc, char* argv[]) {
       // Another instance runs: a second window would be a second program. The
       // launcher is told this start is over, or it would wait for a window.
       tavistry::EndLaunchFeedback(activationToken);
-      std::fputs(kNoAnswerMessage, stderr);
+      std::fputs(QCoreApplication::translate("main", kNoAnswerMessage).toLocal8Bit().constData(),
+                 stderr);
       return kNoAnswerStatus;
     case tavistry::SingleInstanceGuard::Role::First:
     case tavistry::SingleInstanceGuard::Role::Unguarded:

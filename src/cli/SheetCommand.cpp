@@ -19,13 +19,13 @@
 #include <variant>
 #include <vector>
 
-#include "cli/OutputCheck.h"
-#include "cli/OutputTarget.h"
-#include "cli/PictureMessages.h"
-#include "cli/ProgressLine.h"
-#include "cli/QualitySearch.h"
-#include "cli/ShownName.h"
-#include "cli/StandardInputPicture.h"
+#include "cli/output/OutputCheck.h"
+#include "cli/output/OutputTarget.h"
+#include "cli/output/ProgressLine.h"
+#include "cli/output/QualitySearch.h"
+#include "cli/pictures/PictureMessages.h"
+#include "cli/pictures/ShownName.h"
+#include "cli/pictures/StandardInputPicture.h"
 #include "files/AtomicFile.h"
 #include "files/WriteAll.h"
 #include "imaging/ImagingError.h"
@@ -69,11 +69,11 @@ std::optional<ImagingFault> WhyNotUsable(const std::string& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (error)
-    return CannotReadFault(error.value());
+    return CannotReadFault(path, error.value());
   if (std::filesystem::is_directory(status))
-    return CannotReadFault(EISDIR);
+    return CannotReadFault(path, EISDIR);
   if (!std::filesystem::is_regular_file(status))
-    return CannotReadFault(0);
+    return CannotReadFault(path, 0);
   return std::nullopt;
 }
 
@@ -96,7 +96,7 @@ SlotRecord RecordPicture(const std::string& path, OrientationUse orientation) {
   if (path == kStandardInputName)
     return RecordStandardInput(orientation);
   if (const std::optional<ImagingFault> fault = WhyNotUsable(path))
-    throw ImagingError("cannot read " + path, *fault);
+    throw ImagingError(*fault);
   return RecordSlot(path, orientation);
 }
 
@@ -242,8 +242,8 @@ int Run(const SheetOptions& options, const CommandSetting& setting, Messages& me
   if (layout.placements.size() != records->size()) {
     // A picture vanished between recording and planning.
     for (const SlotRecord& record : *records) {
-      if (!record.heldBytes && WhyNotUsable(record.path))
-        messages.sayAbout(record.path, "vanished");
+      if (!record.source.isAvailable())
+        messages.sayAbout(record.source.name(), "vanished");
     }
     return kExitFailure;
   }

@@ -4,9 +4,9 @@
 
 #include <ostream>
 
-#include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
-#include "cli/SummaryLine.h"
+#include "cli/options/CommandLine.h"
+#include "cli/output/SummaryLine.h"
 #include "files/TemporaryFileListener.h"
 
 namespace tavistry {

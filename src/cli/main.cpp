@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/BashCompletion.h"
-#include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
-#include "cli/InterruptCleanup.h"
-#include "cli/PictureList.h"
 #include "cli/ProgramStart.h"
 #include "cli/SheetCommand.h"
-#include "cli/SummaryLine.h"
-#include "cli/UsageText.h"
+#include "cli/options/BashCompletion.h"
+#include "cli/options/CommandLine.h"
+#include "cli/options/UsageText.h"
+#include "cli/output/InterruptCleanup.h"
+#include "cli/output/SummaryLine.h"
+#include "cli/pictures/PictureList.h"
 #include "files/WriteAll.h"
 
 namespace {

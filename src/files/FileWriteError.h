@@ -1,6 +1,7 @@
 // The error of a failed file write. It carries what went wrong as a kind, the
 // system's error number and whether the old content may have suffered, so that
-// each front end can word it in its own language; what() is the English wording.
+// each front end can word it in its own language; what() is only a diagnostic
+// (the name and the system's reason).
 #pragma once
 
 #include <stdexcept>
@@ -25,9 +26,6 @@ class FileWriteError : public std::runtime_error {
   FileWriteFailure failure() const noexcept { return failure_; }
   const std::error_code& code() const noexcept { return code_; }
   const std::string& path() const noexcept { return path_; }
-  // what() without the path: the English reason, and the warning about the
-  // old content where it applies.
-  std::string reason() const;
 
   // True only when the existing file was being rewritten in place and the
   // failure came after that began; otherwise any old file is untouched.

@@ -1,7 +1,6 @@
-// The errors a picture operation raises. The message is the text the window
-// shows or swallows (UTF-8); the fault beside it says what went wrong as data,
-// so that another front end can word it in its own language without reading
-// the message.
+// The errors a picture operation raises. They carry what went wrong as data (a
+// kind and its facts), never a text for users: each front end words a fault in
+// its own language (the window's FailureText, tavistry-sheet's FailureReason).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +37,22 @@ enum class ImagingFailure {
   NewerLayout,
 };
 
+// Which of a reader's own checks refused a file, where one kind and format
+// cover several that the window words apart.
+enum class FailedCheck {
+  None,
+  PngSecondHeader,    // a second IHDR chunk
+  PngColourType,      // a colour type PNG does not define
+  PngCompression,     // a compression method other than 0 (or 1)
+  PngFilter,          // a filter method other than 0 (or 1)
+  PngInterlace,       // an interlace method other than 0 and 1
+  PngGrayBitDepth,    // a gray picture's bit depth
+  PngGrayAlphaDepth,  // a gray picture with alpha below 8 bits
+  PngBitDepth,        // any other colour type's bit depth
+  ShortRead,          // BMP: the file ends inside one of its headers
+  SizeSinceRecorded,  // FileChanged: the file or its picture is not the size recorded
+};
+
 // The details of a failure; which fields are set depends on the kind.
 struct ImagingFault {
   ImagingFault() = default;
@@ -63,6 +78,11 @@ struct ImagingFault {
   // OutOfMemory: the picture's size from its header, when known (else 0).
   std::int64_t width = 0;
   std::int64_t height = 0;
+  // CannotRead, FileChanged: the file as it was named, when the reader knows it.
+  std::string file;
+  // JPEG: libjpeg's message number.
+  int libraryCode = 0;
+  FailedCheck check = FailedCheck::None;
 };
 
 // The faults with details beyond a format and a text.
@@ -71,8 +91,9 @@ inline ImagingFault WrongFormatFault(PictureFormat expected, PictureFormat start
   fault.startsLike = startsLike;
   return fault;
 }
-inline ImagingFault CannotReadFault(int systemError) {
+inline ImagingFault CannotReadFault(std::string file, int systemError) {
   ImagingFault fault(ImagingFailure::CannotRead, PictureFormat::Unknown);
+  fault.file = std::move(file);
   fault.systemError = systemError;
   return fault;
 }
@@ -83,18 +104,61 @@ inline ImagingFault OutOfMemoryFault(std::int64_t width, std::int64_t height) {
   return fault;
 }
 
+// The kind's name as written in the code ("DamagedHeader"), for diagnostics.
+constexpr const char* ImagingFailureName(ImagingFailure kind) {
+  switch (kind) {
+    case ImagingFailure::Unspecified:
+      return "Unspecified";
+    case ImagingFailure::UnsupportedType:
+      return "UnsupportedType";
+    case ImagingFailure::CannotRead:
+      return "CannotRead";
+    case ImagingFailure::EmptyFile:
+      return "EmptyFile";
+    case ImagingFailure::WrongFormat:
+      return "WrongFormat";
+    case ImagingFailure::HeaderEndsEarly:
+      return "HeaderEndsEarly";
+    case ImagingFailure::DataEndsEarly:
+      return "DataEndsEarly";
+    case ImagingFailure::DamagedHeader:
+      return "DamagedHeader";
+    case ImagingFailure::DamagedData:
+      return "DamagedData";
+    case ImagingFailure::Unsupported:
+      return "Unsupported";
+    case ImagingFailure::NoPixels:
+      return "NoPixels";
+    case ImagingFailure::OutOfMemory:
+      return "OutOfMemory";
+    case ImagingFailure::FileChanged:
+      return "FileChanged";
+    case ImagingFailure::EncoderFailure:
+      return "EncoderFailure";
+    case ImagingFailure::UnsupportedCodec:
+      return "UnsupportedCodec";
+    case ImagingFailure::NewerLayout:
+      return "NewerLayout";
+  }
+  return "?";
+}
+
 class ImagingError : public std::runtime_error {
  public:
-  // An error without a recorded kind: Unspecified, the message as the detail.
-  explicit ImagingError(const std::string& message)
-      : std::runtime_error(message),
-        fault_(ImagingFailure::Unspecified, PictureFormat::Unknown, message) {}
-  ImagingError(const std::string& message, ImagingFault fault)
-      : std::runtime_error(message), fault_(std::move(fault)) {}
+  // what() is a diagnostic (the kind's name and the detail), not a user's text.
+  explicit ImagingError(ImagingFault fault)
+      : std::runtime_error(Diagnostic(fault)), fault_(std::move(fault)) {}
 
   const ImagingFault& fault() const noexcept { return fault_; }
 
  private:
+  static std::string Diagnostic(const ImagingFault& fault) {
+    std::string text = ImagingFailureName(fault.kind);
+    if (!fault.detail.empty())
+      text += ": " + fault.detail;
+    return text;
+  }
+
   ImagingFault fault_;
 };
 

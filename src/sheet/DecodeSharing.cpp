@@ -17,4 +17,8 @@ DecodeShare ShareCores(std::size_t pictures, std::size_t requested, std::size_t 
   return share;
 }
 
+RowThreads ReductionThreads(int threadsForPicture) {
+  return threadsForPicture >= 2 ? RowThreads::Two : RowThreads::One;
+}
+
 }  // namespace tavistry

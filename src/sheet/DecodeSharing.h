@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "imaging/pipeline/StretchPicture.h"
 #include "sheet/WorkerCount.h"
 
 namespace tavistry {
@@ -22,5 +23,9 @@ struct DecodeShare {
 // they keep every core busy without asking for more threads than cores.
 DecodeShare ShareCores(std::size_t pictures, std::size_t requested = 0,
                        std::size_t cores = UsableCores());
+
+// Whether a picture given threadsForPicture threads has its rows reduced on
+// a thread beside its decode: only when it has a second core to spare.
+RowThreads ReductionThreads(int threadsForPicture);
 
 }  // namespace tavistry

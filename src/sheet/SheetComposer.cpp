@@ -4,7 +4,6 @@
 // top (on the calling thread, in slot order).
 #include "sheet/SheetComposer.h"
 
-#include <filesystem>
 #include <limits>
 #include <new>
 #include <string>
@@ -36,34 +35,29 @@ struct PreparedPicture {
 // when the slot was loaded, so the file is not asked again; 0 when it cannot
 // be told, and the decode then says why.
 std::uint64_t FileBytesOf(const SheetPlacement& placement) {
-  if (placement.heldBytes)
-    return placement.heldBytes->size();
-  if (placement.recordedFileBytes)
-    return *placement.recordedFileBytes;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(placement.path, error);
-  return error ? 0 : size;
+  const SlotRecord& slot = placement.slot;
+  return slot.recordedFileBytes ? *slot.recordedFileBytes : slot.source.byteCount();
 }
 
 // Where the record says so, the loaded file must still be the one recorded:
 // its size and its picture's size as they were. Throws ImagingError
 // FileChanged otherwise.
-void RequireAsRecorded(const Picture& picture, const SheetPlacement& placement) {
-  if (!placement.recordedFileBytes)
+void RequireAsRecorded(const Picture& picture, const SlotRecord& slot) {
+  if (!slot.recordedFileBytes)
     return;
   const auto described = [](std::uint64_t bytes, std::int32_t width, std::int32_t height) {
     return std::to_string(bytes) + " bytes, " + std::to_string(width) + " x " +
            std::to_string(height);
   };
-  if (picture.fileBytes() != *placement.recordedFileBytes ||
-      picture.width() != placement.sourceWidth || picture.height() != placement.sourceHeight) {
-    throw ImagingError(
-        "ファイル " + placement.path + " は大きさを読んだ後に変わりました",
-        {ImagingFailure::FileChanged, PictureFormat::Unknown,
-         "read as " +
-             described(*placement.recordedFileBytes, placement.sourceWidth,
-                       placement.sourceHeight) +
-             ", now " + described(picture.fileBytes(), picture.width(), picture.height())});
+  if (picture.fileBytes() != *slot.recordedFileBytes || picture.width() != slot.sourceWidth ||
+      picture.height() != slot.sourceHeight) {
+    ImagingFault fault(
+        ImagingFailure::FileChanged, PictureFormat::Unknown,
+        "read as " + described(*slot.recordedFileBytes, slot.sourceWidth, slot.sourceHeight) +
+            ", now " + described(picture.fileBytes(), picture.width(), picture.height()));
+    fault.file = slot.source.name();
+    fault.check = FailedCheck::SizeSinceRecorded;
+    throw ImagingError(std::move(fault));
   }
 }
 
@@ -71,18 +65,14 @@ void RequireAsRecorded(const Picture& picture, const SheetPlacement& placement) 
 // planned size. The picture object (with its file data) is gone when this
 // returns, so only the scaled picture is held until it is drawn.
 Bitmap DecodePlacement(const SheetPlacement& placement, int decoderThreads, DecodeReport& warnings,
-                       const std::stop_token& stop) {
+                       const std::stop_token& stop, RowThreads threads) {
   Picture picture;
   picture.setDecoderThreads(decoderThreads);
-  if (placement.heldBytes) {
-    picture.loadFromMemory(*placement.heldBytes, placement.orientation);
-  } else {
-    picture.loadFromFile(placement.path, placement.orientation);
-  }
-  RequireAsRecorded(picture, placement);
+  placement.slot.source.loadInto(picture, placement.slot.orientation);
+  RequireAsRecorded(picture, placement.slot);
   Bitmap stretched =
       DecodeToSize(picture, placement.fittedWidth, placement.fittedHeight, SizeRule::Exact,
-                   placement.colours, *std::pmr::new_delete_resource(), stop);
+                   placement.slot.colours, *std::pmr::new_delete_resource(), stop, threads);
   warnings = picture.warnings();
   return stretched;
 }
@@ -111,7 +101,7 @@ ImagingFault FaultOf(const std::exception_ptr& error, const SheetPlacement& plac
   } catch (const ImagingError& imaging) {
     return imaging.fault();
   } catch (const std::bad_alloc&) {
-    return OutOfMemoryFault(placement.sourceWidth, placement.sourceHeight);
+    return OutOfMemoryFault(placement.slot.sourceWidth, placement.slot.sourceHeight);
   } catch (const std::exception& other) {
     return {ImagingFailure::Unspecified, PictureFormat::Unknown, other.what()};
   }
@@ -120,15 +110,16 @@ ImagingFault FaultOf(const std::exception_ptr& error, const SheetPlacement& plac
 // Waits for the picture's share of the memory, then decodes it; a stop
 // requested meanwhile gives up without a fault.
 PreparedPicture Prepare(const SheetPlacement& placement, int decoderThreads, SharedBudget& memory,
-                        const std::stop_token& stop) {
+                        const std::stop_token& stop, RowThreads threads) {
   PreparedPicture prepared;
   try {
-    const std::uint64_t reservation = DecodeReservation(
-        FileBytesOf(placement), placement.sourceWidth, placement.sourceHeight, memory.total());
+    const std::uint64_t reservation =
+        DecodeReservation(FileBytesOf(placement), placement.slot.sourceWidth,
+                          placement.slot.sourceHeight, memory.total());
     const std::optional<SharedBudget::Reservation> held = memory.reserve(reservation, stop);
     if (!held)
       return Stopped();
-    prepared.fitted = DecodePlacement(placement, decoderThreads, prepared.warnings, stop);
+    prepared.fitted = DecodePlacement(placement, decoderThreads, prepared.warnings, stop, threads);
     prepared.outcome = PreparedPicture::Outcome::Decoded;
   } catch (const DecodeStopped&) {
     return Stopped();
@@ -174,14 +165,15 @@ class SheetPainter {
       }
     }
     if (prepared.outcome != PreparedPicture::Outcome::Decoded) {
-      result_.failures.push_back({placement.slotIndex, placement.path, std::move(prepared.fault)});
+      result_.failures.push_back(
+          {placement.slotIndex, placement.slot.source.name(), std::move(prepared.fault)});
       return false;
     }
     for (const DecodeWarning& warning : prepared.warnings.warnings())
-      result_.warnings.push_back({placement.slotIndex, placement.path, warning});
+      result_.warnings.push_back({placement.slotIndex, placement.slot.source.name(), warning});
     if (prepared.warnings.colourWarning()) {
       result_.warnings.push_back(
-          {placement.slotIndex, placement.path, *prepared.warnings.colourWarning()});
+          {placement.slotIndex, placement.slot.source.name(), *prepared.warnings.colourWarning()});
     }
     // The planned height, which is what the stretched picture has; a file whose
     // picture has a zero side and so stays unscaled cannot push the following
@@ -208,9 +200,16 @@ ComposedSheet DrawSheet(const SheetLayout& layout, const DrawOptions& options) {
   const DecodeShare share = ShareCores(placements.size(), options.threads);
   OrderedWork work(placements.size(), share.picturesAtOnce);
   const bool stopAtFailure = options.stopAtFirstFailure;
+  // The last picture is decoded while the workers before it run out of
+  // pictures, so its reduction takes a core of its own where there are two.
+  const bool twoCores = WorkerCount(options.threads, 2) >= 2;
+  const auto rowThreadsFor = [&](std::size_t index) {
+    return twoCores && index + 1 == placements.size() ? RowThreads::Two : RowThreads::One;
+  };
   work.run(
       [&](std::size_t index, const std::stop_token& stop) {
-        prepared[index] = Prepare(placements[index], share.threadsPerPicture, memory, stop);
+        prepared[index] =
+            Prepare(placements[index], share.threadsPerPicture, memory, stop, rowThreadsFor(index));
         // Pictures before a failed one go on, so the first failure in slot
         // order is always found.
         if (stopAtFailure && prepared[index].outcome == PreparedPicture::Outcome::Failed)

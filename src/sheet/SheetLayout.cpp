@@ -1,26 +1,13 @@
-// The layout pass of the sheet: file existence decides which slots take part,
-// FitInBox with the recorded size decides how large each picture is drawn.
+// The layout pass of the sheet: the sources still there decide which slots
+// take part, FitInBox with the recorded size how large each picture is drawn.
 #include "sheet/SheetLayout.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 #include "imaging/pipeline/FitInBox.h"
 
 namespace tavistry {
-namespace {
-
-// A slot whose file has gone since it was loaded, or whose path now names a
-// folder or a device, is silently left out.
-bool NamesRegularFile(const std::string& path) {
-  if (path.empty())
-    return false;
-  std::error_code ignored;
-  return std::filesystem::is_regular_file(path, ignored);
-}
-
-}  // namespace
 
 SheetLayout PlanSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,
                       std::int32_t margin) {
@@ -32,15 +19,15 @@ SheetLayout PlanSheet(std::span<const SlotRecord> slots, std::int32_t boxSize,
   std::int64_t sumOfHeights = 0;
   for (std::size_t index = 0; index < slots.size(); ++index) {
     const SlotRecord& slot = slots[index];
-    if (!slot.heldBytes && !NamesRegularFile(slot.path))
+    // A slot whose file has gone since it was loaded, or whose path now names
+    // a folder or a device, is silently left out.
+    if (!slot.source.isAvailable())
       continue;
 
     std::int32_t width = boxSize;
     std::int32_t height = boxSize;
     FitInBox(width, height, slot.sourceWidth, slot.sourceHeight);
-    layout.placements.push_back({index, slot.path, width, height, slot.sourceWidth,
-                                 slot.sourceHeight, slot.heldBytes, slot.orientation,
-                                 slot.recordedFileBytes, slot.colours});
+    layout.placements.push_back({index, slot, width, height});
     layout.width = std::max(layout.width, width);
     sumOfHeights += height;
   }

@@ -18,15 +18,9 @@ namespace tavistry {
 // One slot that takes part, with the size its picture is drawn at.
 struct SheetPlacement {
   std::size_t slotIndex = 0;  // position in the slots given to PlanSheet
-  std::string path;
+  SlotRecord slot;
   std::int32_t fittedWidth = 0;
   std::int32_t fittedHeight = 0;
-  std::int32_t sourceWidth = 0;  // as recorded in the slot
-  std::int32_t sourceHeight = 0;
-  std::shared_ptr<const FileBytes> heldBytes = nullptr;           // as recorded in the slot
-  OrientationUse orientation = OrientationUse::Upright;           // as the slot's size was read
-  std::optional<std::uint64_t> recordedFileBytes = std::nullopt;  // as recorded in the slot
-  ColourUse colours = ColourUse::ToSrgb;                          // as recorded in the slot
 };
 
 struct SheetLayout {
@@ -39,8 +33,8 @@ struct SheetLayout {
 };
 
 // Plans the sheet for the slots in order (the window passes its four, the
-// command line one per picture). A slot takes part when its path names an
-// existing regular file now, or when it holds its picture's bytes; its fitted size is its recorded
+// command line one per picture). A slot takes part when its source is
+// available now (PictureSource::isAvailable); its fitted size is its recorded
 // source size fitted into the square box (never enlarged, a 0 x 0 picture stays 0 x 0). Throws
 // std::invalid_argument for a box below 1 or a negative margin.
 SheetLayout PlanSheet(std::span<const SlotRecord> slots, std::int32_t boxSize, std::int32_t margin);

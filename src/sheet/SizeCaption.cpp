@@ -1,5 +1,5 @@
-// The size caption: a whole kilobyte figure rounded up the way the preview's
-// title has always shown it, and the byte count.
+// The size caption's figures: a whole kilobyte figure rounded up the way the
+// preview's title has always shown it.
 #include "sheet/SizeCaption.h"
 
 namespace tavistry {
@@ -18,11 +18,6 @@ std::string GroupThousands(std::uint64_t value, std::string_view separator) {
     grouped += digits[i];
   }
   return grouped;
-}
-
-std::string SizeCaption(std::uint64_t byteCount, std::string_view thousandsSeparator) {
-  return "ファイルサイズ ： " + GroupThousands(CaptionKilobytes(byteCount), thousandsSeparator) +
-         "KB (" + std::to_string(byteCount) + " ﾊﾞｲﾄ)";
 }
 
 }  // namespace tavistry

@@ -1,5 +1,6 @@
-// The text that reports the size of the JPEG data: kilobytes grouped in threes
-// with the caller's thousands separator, then the exact byte count.
+// The figures that report the size of an encoded sheet: whole kilobytes
+// rounded up, grouped in threes with the caller's thousands separator. Each
+// front end words the caption around them.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,5 @@ std::uint64_t CaptionKilobytes(std::uint64_t byteCount) noexcept;
 // value in decimal digits grouped in threes from the right, e.g. 1465000 with
 // "," gives "1,465,000". An empty separator groups nothing.
 std::string GroupThousands(std::uint64_t value, std::string_view separator);
-
-// "ファイルサイズ ： <KB>KB (<bytes> ﾊﾞｲﾄ)": the kilobytes grouped with the given
-// thousands separator (the caller takes it from the user's locale), the bytes
-// in plain digits.
-std::string SizeCaption(std::uint64_t byteCount, std::string_view thousandsSeparator);
 
 }  // namespace tavistry

@@ -11,20 +11,16 @@
 #include "imaging/io/FileExtension.h"
 #include "imaging/pipeline/ChooseJpegScale.h"
 #include "imaging/pipeline/DecodeToSize.h"
+#include "sheet/DecodeSharing.h"
 
 namespace tavistry {
 namespace {
 
 // The one place where a slot's record is taken: right after loading, while a
 // JPEG still reports its full size.
-SlotRecord RecordLoaded(const std::string& path, const Picture& picture, OrientationUse orientation,
-                        std::shared_ptr<const FileBytes> heldBytes = nullptr) {
-  return SlotRecord{path, picture.width(), picture.height(), std::move(heldBytes), orientation};
-}
-
-SlotRecord LoadAndRecord(const std::string& path, OrientationUse orientation, Picture& picture) {
-  picture.loadFromFile(path, orientation);
-  return RecordLoaded(path, picture, orientation);
+SlotRecord LoadAndRecord(PictureSource source, OrientationUse orientation, Picture& picture) {
+  source.loadInto(picture, orientation);
+  return SlotRecord{std::move(source), picture.width(), picture.height(), orientation};
 }
 
 // Throws what drawing the picture at path would throw before its first pixel,
@@ -44,7 +40,7 @@ void CheckDrawable(const std::string& path, Picture& picture) {
 
 SlotRecord RecordSlot(const std::string& path, OrientationUse orientation) {
   Picture picture;
-  SlotRecord record = LoadAndRecord(path, orientation, picture);
+  SlotRecord record = LoadAndRecord(PictureSource(path), orientation, picture);
   record.recordedFileBytes = picture.fileBytes();
   CheckDrawable(path, picture);
   return record;
@@ -53,8 +49,7 @@ SlotRecord RecordSlot(const std::string& path, OrientationUse orientation) {
 SlotRecord RecordHeldSlot(const std::string& name, std::shared_ptr<const FileBytes> bytes,
                           OrientationUse orientation) {
   Picture picture;
-  picture.loadFromMemory(*bytes, orientation);
-  return RecordLoaded(name, picture, orientation, std::move(bytes));
+  return LoadAndRecord(PictureSource(name, std::move(bytes)), orientation, picture);
 }
 
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight,
@@ -63,10 +58,10 @@ LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t
   Picture picture;
   picture.setDecoderThreads(decoderThreads);
   LoadedSlot slot;
-  slot.record = LoadAndRecord(path, OrientationUse::Upright, picture);
-  slot.thumbnail =
-      DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox, ColourUse::ToSrgb,
-                   *std::pmr::new_delete_resource(), std::move(stop));
+  slot.record = LoadAndRecord(PictureSource(path), OrientationUse::Upright, picture);
+  slot.thumbnail = DecodeToSize(picture, boxWidth, boxHeight, SizeRule::FitIntoBox,
+                                ColourUse::ToSrgb, *std::pmr::new_delete_resource(), std::move(stop),
+                                ReductionThreads(decoderThreads));
   return slot;
 }
 

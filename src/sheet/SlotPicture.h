@@ -10,19 +10,17 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/decode/Picture.h"
-#include "imaging/io/FileContents.h"
+#include "imaging/io/FileBytes.h"
 #include "imaging/pipeline/DecodeToSize.h"
+#include "sheet/PictureSource.h"
 
 namespace tavistry {
 
-// The record the sheet is built from: an empty path means an empty slot.
+// The record the sheet is built from: an empty source means an empty slot.
 struct SlotRecord {
-  std::string path;
+  PictureSource source;
   std::int32_t sourceWidth = 0;   // full-size width when the picture was loaded
   std::int32_t sourceHeight = 0;  // full-size height when the picture was loaded
-  // The picture's bytes when they can be read only once (standard input):
-  // then path merely names them, and the sheet decodes these instead.
-  std::shared_ptr<const FileBytes> heldBytes = nullptr;
   // How the sizes were read, and so how the picture is to be drawn.
   OrientationUse orientation = OrientationUse::Upright;
   // The file's size when the record was taken, where the picture drawn must
@@ -43,7 +41,8 @@ struct LoadedSlot {
 // Loads the picture at path, upright: records its full-size width and height,
 // chooses the JPEG decode scale for the box and decodes it, stretched to the
 // fitted size only when it does not fit the box, its colours converted to
-// sRGB. The decoder may use decoderThreads threads (DecodeShare). Once stop
+// sRGB. The decoder may use decoderThreads threads (DecodeShare); with two or
+// more, the reduction runs beside the decode on a thread of its own. Once stop
 // is requested the decode gives up with DecodeStopped, before it starts or
 // between two batches of rows. Throws whatever loading or decoding throws.
 LoadedSlot LoadSlot(const std::string& path, std::int32_t boxWidth, std::int32_t boxHeight,

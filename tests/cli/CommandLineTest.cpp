@@ -1,7 +1,7 @@
 // Parsing tavistry-sheet's command line: defaults, short and long forms with
 // attached or separate values, sizes, output formats and the messages for
 // everything that cannot be run.
-#include "cli/CommandLine.h"
+#include "cli/options/CommandLine.h"
 
 #include <gtest/gtest.h>
 

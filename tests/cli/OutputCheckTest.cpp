@@ -1,6 +1,6 @@
 // The sheet's height against the one format it is written in: JPEG stops at
 // its 65500 rows, PNG only where its header's 31 bits end.
-#include "cli/OutputCheck.h"
+#include "cli/output/OutputCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The lists of --files-from: names split by newline or NUL, empty ones
 // skipped, names with spaces and newlines kept whole.
-#include "cli/PictureList.h"
+#include "cli/pictures/PictureList.h"
 
 #include <gtest/gtest.h>
 

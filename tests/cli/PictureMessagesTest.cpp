@@ -1,6 +1,6 @@
 // The English reasons and warnings worded from the core's faults, for the
 // kinds the end-to-end tables do not reach with a real file.
-#include "cli/PictureMessages.h"
+#include "cli/pictures/PictureMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(PictureMessages, EveryKindReadsAsPlainEnglish) {
       {Fault(ImagingFailure::UnsupportedType, PictureFormat::Unknown, ""),
        "unsupported picture type: the name has no extension (supported: .jpg .jpeg .png .bmp .webp "
        ".heic .heif .hif .avif)"},
-      {CannotReadFault(0), "cannot read: not a regular file"},
+      {CannotReadFault("a.jpg", 0), "cannot read: not a regular file"},
       {WrongFormatFault(PictureFormat::Bmp, PictureFormat::Emf),
        "not a BMP file (it starts like an EMF file; the decoder is chosen by the extension)"},
       {WrongFormatFault(PictureFormat::Png, PictureFormat::Unknown),

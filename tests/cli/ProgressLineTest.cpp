@@ -1,7 +1,7 @@
 // The progress line: in place on a terminal (and cleared for messages), whole
 // lines per percent elsewhere, and on a terminal by default only once a run
 // has taken more than a second, by a clock the test turns.
-#include "cli/ProgressLine.h"
+#include "cli/output/ProgressLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The --max-size search against exhaustive search: for every limit the quality
 // found fits and the next one up does not, on made-up size curves with dips
 // and on the real encoder's sizes for small sheets, within its encode budget.
-#include "cli/QualitySearch.h"
+#include "cli/output/QualitySearch.h"
 
 #include <gtest/gtest.h>
 

@@ -550,30 +550,35 @@ TEST_F(SheetCommandTest, WritesExactlyTheCoresSheetAndJpegData) {
   const std::vector<std::uint8_t> jpeg = EncodeJpeg(sheet, 70);
 
   const std::string jpegPath = folder_.file("sheet.JPEG");
-  const CommandResult run =
-      Command({"-q", "70", "-m", "10", "-b", "200", "-o", jpegPath, slots[0].path, slots[1].path});
+  const CommandResult run = Command({"-q", "70", "-m", "10", "-b", "200", "-o", jpegPath,
+                                     slots[0].source.name(), slots[1].source.name()});
   ASSERT_EQ(run.exitCode, 0) << run.standardError;
   EXPECT_EQ(ReadBytes(jpegPath), jpeg);
   EXPECT_EQ(run.standardError, "tavistry-sheet: 200 × 290, " + std::to_string(jpeg.size()) +
                                    " bytes, " + std::to_string(jpeg.size() / 1024 + 1) +
                                    " KB, quality 70\n");
 
-  ASSERT_EQ(Command({"-q70", "-m10", "-b200", "-o", "-", slots[0].path, slots[1].path}).exitCode,
-            0);
+  ASSERT_EQ(
+      Command({"-q70", "-m10", "-b200", "-o", "-", slots[0].source.name(), slots[1].source.name()})
+          .exitCode,
+      0);
   EXPECT_EQ(StandardOutput(), jpeg);
-  ASSERT_EQ(Command({"--quality=70", "--margin", "10", "--box=200", "--output", "-", slots[0].path,
-                     slots[1].path})
+  ASSERT_EQ(Command({"--quality=70", "--margin", "10", "--box=200", "--output", "-",
+                     slots[0].source.name(), slots[1].source.name()})
                 .exitCode,
             0);
   EXPECT_EQ(StandardOutput(), jpeg);
-  ASSERT_EQ(
-      Command({"--format", "png", "-m10", "-b200", "-o-", slots[0].path, slots[1].path}).exitCode,
-      0);
+  ASSERT_EQ(Command({"--format", "png", "-m10", "-b200", "-o-", slots[0].source.name(),
+                     slots[1].source.name()})
+                .exitCode,
+            0);
   EXPECT_EQ(StandardOutput(), EncodePng(sheet));
 
   const std::string pngPath = folder_.file("sheet.png");
-  ASSERT_EQ(
-      Command({"-m", "10", "-b", "200", "-o", pngPath, slots[0].path, slots[1].path}).exitCode, 0);
+  ASSERT_EQ(Command({"-m", "10", "-b", "200", "-o", pngPath, slots[0].source.name(),
+                     slots[1].source.name()})
+                .exitCode,
+            0);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_TRUE(png_image_begin_read_from_file(&image, pngPath.c_str()));
@@ -656,7 +661,7 @@ TEST_F(SheetCommandTest, MaxSizeChoosesAQualityThatFitsWhenTheNextOneUpDoesNot) 
   const auto run = [&](std::uint64_t maxBytes) {
     SCOPED_TRACE("--max-size " + std::to_string(maxBytes));
     return Command({"-q80", "-m10", "-b200", "--max-size", std::to_string(maxBytes), "-o", output,
-                    slots[0].path, slots[1].path});
+                    slots[0].source.name(), slots[1].source.name()});
   };
   // The ceiling's own size, one byte less, between the middle qualities, the
   // smallest size.

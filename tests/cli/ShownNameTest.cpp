@@ -1,6 +1,6 @@
 // Names in messages: kept as they are unless they hold control characters,
 // then quoted for the shell exactly as ls's shell-escape style quotes them.
-#include "cli/ShownName.h"
+#include "cli/pictures/ShownName.h"
 
 #include <gtest/gtest.h>
 

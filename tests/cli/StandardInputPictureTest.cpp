@@ -1,6 +1,6 @@
 // A picture read from a stream: refused from its first bytes without the rest
 // being read, read whole in pieces otherwise, and refused beyond its limit.
-#include "cli/StandardInputPicture.h"
+#include "cli/pictures/StandardInputPicture.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The lines that report a written sheet, in either style, and the porcelain
 // line scripts read.
-#include "cli/SummaryLine.h"
+#include "cli/output/SummaryLine.h"
 
 #include <gtest/gtest.h>
 

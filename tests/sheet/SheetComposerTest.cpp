@@ -35,7 +35,7 @@ class SheetComposerTest : public ::testing::Test {
                       Rgb colour) {
     const std::string path = folder_.file(name);
     WriteBytes(path, BmpFileOf(SolidBitmap(width, height, colour)));
-    return {path, width, height};
+    return {PictureSource(path), width, height};
   }
 
   // Expects every pixel of the rectangle to have the colour.
@@ -77,8 +77,8 @@ TEST_F(SheetComposerTest, OddRemainderGoesToTheRight) {
 }
 
 TEST_F(SheetComposerTest, FailedSlotMovesLaterPicturesUpAndLeavesWhiteAtTheBottom) {
-  SlotRecord broken{folder_.file("broken.bmp"), 800, 600};
-  WriteBytes(broken.path, {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
+  SlotRecord broken{PictureSource(folder_.file("broken.bmp")), 800, 600};
+  WriteBytes(broken.source.name(), {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
   const std::vector<SlotRecord> slots = {SolidBmp("first.bmp", 800, 600, kRed), broken,
                                          SolidBmp("last.bmp", 300, 900, kBlue)};
   const auto composed = ComposeSheet(slots, 480, 20);
@@ -91,14 +91,14 @@ TEST_F(SheetComposerTest, FailedSlotMovesLaterPicturesUpAndLeavesWhiteAtTheBotto
 
   ASSERT_EQ(composed->failures.size(), 1u);
   EXPECT_EQ(composed->failures[0].slotIndex, 1u);
-  EXPECT_EQ(composed->failures[0].path, broken.path);
+  EXPECT_EQ(composed->failures[0].path, broken.source.name());
   EXPECT_EQ(composed->failures[0].fault.kind, ImagingFailure::WrongFormat);
   EXPECT_EQ(composed->failures[0].fault.format, PictureFormat::Bmp);
 }
 
 TEST_F(SheetComposerTest, EmptyPictureCountsAsOneMarginAndDrawsNothing) {
-  const SlotRecord empty{folder_.file("empty.bmp"), 0, 0};
-  WriteBytes(empty.path, {});
+  const SlotRecord empty{PictureSource(folder_.file("empty.bmp")), 0, 0};
+  WriteBytes(empty.source.name(), {});
   const std::vector<SlotRecord> slots = {empty, SolidBmp("red.bmp", 100, 50, kRed)};
   const auto composed = ComposeSheet(slots, 480, 20);
   ASSERT_TRUE(composed.has_value());
@@ -213,7 +213,8 @@ TEST_F(SheetComposerTest, TaggedColoursAreConvertedAndDamagedProfilesWarned) {
   ASSERT_NE(warning, nullptr);
   EXPECT_EQ(warning->kind, ColourWarningKind::DamagedProfile);
 
-  EXPECT_EQ(PixelAt(LoadSlot(slots[0].path, 117, 117).thumbnail, 0, 0), PixelAt(converted, 0, 0));
+  EXPECT_EQ(PixelAt(LoadSlot(slots[0].source.name(), 117, 117).thumbnail, 0, 0),
+            PixelAt(converted, 0, 0));
 }
 
 TEST_F(SheetComposerTest, JpegIsDecodedReducedAndDrawnAtItsFittedSize) {

@@ -21,7 +21,7 @@ class SheetLayoutTest : public ::testing::Test {
   SlotRecord Slot(std::int32_t width, std::int32_t height) {
     const std::string path = folder_.file("picture" + std::to_string(count_++) + ".bmp");
     WriteBytes(path, {});
-    return {path, width, height};
+    return {PictureSource(path), width, height};
   }
 
   TemporaryFolder folder_;
@@ -96,7 +96,7 @@ TEST_F(SheetLayoutTest, OnlySlotsNamingAnExistingFileTakePart) {
   const SheetLayout layout = PlanSheet(slots, 480, 20);
   ASSERT_EQ(layout.placements.size(), 2u);
   EXPECT_EQ(layout.placements[0].slotIndex, 1u);
-  EXPECT_EQ(layout.placements[0].path, slots[1].path);
+  EXPECT_EQ(layout.placements[0].slot.source.name(), slots[1].source.name());
   EXPECT_EQ(layout.placements[1].slotIndex, 3u);
   EXPECT_EQ(layout.height, 360 + 20 + 480);
 

@@ -25,14 +25,14 @@ TEST(SlotPicture, LargeJpegRecordsFullSizeAndFitsThumbnail) {
   WriteBytes(path, EncodeJpeg(test::PatternBitmap(1600, 1200, 9), 80));
 
   const LoadedSlot slot = LoadSlot(path, 117, 117);
-  EXPECT_EQ(slot.record.path, path);
+  EXPECT_EQ(slot.record.source.name(), path);
   EXPECT_EQ(slot.record.sourceWidth, 1600);
   EXPECT_EQ(slot.record.sourceHeight, 1200);
   EXPECT_EQ(slot.thumbnail.width(), 117);
   EXPECT_EQ(slot.thumbnail.height(), 87);
 
   const SlotRecord recorded = RecordSlot(path);
-  EXPECT_EQ(recorded.path, path);
+  EXPECT_EQ(recorded.source.name(), path);
   EXPECT_EQ(recorded.sourceWidth, 1600);
   EXPECT_EQ(recorded.sourceHeight, 1200);
 }

@@ -180,10 +180,6 @@ ReferenceDecode DecodeWithLibjpeg(const std::vector<std::uint8_t>& file, int sca
   return result;
 }
 
-std::string JpegErrorText(int code) {
-  return "JPEG エラー #" + std::to_string(code);
-}
-
 std::vector<NamedFile> JpegSeedFiles() {
   std::vector<NamedFile> seeds{
       {"ycc420.jpg", MakeJpeg(45, 29, JpegLayout::Ycc420, 75)},

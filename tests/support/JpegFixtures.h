@@ -62,9 +62,6 @@ struct ReferenceDecode {
 };
 ReferenceDecode DecodeWithLibjpeg(const std::vector<std::uint8_t>& file, int scaleDenominator);
 
-// The error text for libjpeg's message number code: "JPEG エラー #code".
-std::string JpegErrorText(int code);
-
 // A small set of JPEG files covering the layouts above, for fuzzing seeds.
 std::vector<NamedFile> JpegSeedFiles();
 

@@ -151,6 +151,21 @@ std::vector<std::uint8_t> WithDamagedImageData(std::vector<std::uint8_t> file) {
   return file;
 }
 
+std::vector<std::uint8_t> WithImageDataWindow(std::vector<std::uint8_t> file, int windowInfo) {
+  const std::string idat = "IDAT";
+  const auto found = std::search(file.begin() + 8, file.end(), idat.begin(), idat.end());
+  if (found == file.end() || file.end() - found < 6)
+    throw std::invalid_argument("no image data");
+  constexpr unsigned kDeflate = 8;
+  constexpr unsigned kCheckDivisor = 31;
+  const auto methodAndInfo = static_cast<std::uint8_t>(windowInfo << 4 | kDeflate);
+  auto flags = static_cast<unsigned>(found[5] & 0xE0);  // level and dictionary bits kept
+  flags += (kCheckDivisor - (methodAndInfo * 256u + flags) % kCheckDivisor) % kCheckDivisor;
+  found[4] = methodAndInfo;
+  found[5] = static_cast<std::uint8_t>(flags);
+  return file;
+}
+
 std::vector<std::uint8_t> WithChunkBefore(const std::vector<std::uint8_t>& file,
                                           const std::string& beforeType, const std::string& type,
                                           const std::vector<std::uint8_t>& payload) {

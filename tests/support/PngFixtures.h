@@ -57,6 +57,11 @@ std::vector<std::uint8_t> WithChunkBefore(const std::vector<std::uint8_t>& file,
 // the header and the chunk list stay valid, and inflating fails at once.
 std::vector<std::uint8_t> WithDamagedImageData(std::vector<std::uint8_t> file);
 
+// `file` with the zlib header of its image data declaring a window of
+// 2^(8 + windowInfo) bytes (7: the full 32 KiB), its check bits made right.
+// libpng writes small pictures with small windows.
+std::vector<std::uint8_t> WithImageDataWindow(std::vector<std::uint8_t> file, int windowInfo);
+
 // Every colour type and depth, plain and interlaced, with and without keys.
 std::vector<NamedFile> PngSeedFiles();
 

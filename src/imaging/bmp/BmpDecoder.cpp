@@ -24,9 +24,6 @@
 namespace tavistry {
 namespace {
 
-constexpr char kInvalidBitmapText[] = "ビットマップイメージが不正です";
-constexpr char kStreamReadErrorText[] = "ストリームからの読み込みエラー";
-
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kCoreHeaderBytes = 12;       // OS/2 1.x
 constexpr std::uint32_t kInfoHeaderBytes = 40;       // Windows 3.x; V4 and V5 extend it
@@ -50,18 +47,20 @@ constexpr std::uint64_t kAlwaysAllowedBytes = std::uint64_t{16} << 20;
 constexpr std::uint64_t kPlainBytesPerFileByte = 16;
 constexpr std::uint64_t kRleBytesPerFileByte = 384;
 
-[[noreturn]] void Fail(const char* text, ImagingFault fault) {
+[[noreturn]] void Fail(ImagingFault fault) {
   fault.format = PictureFormat::Bmp;
-  throw ImagingError(text, std::move(fault));
+  throw ImagingError(std::move(fault));
 }
 [[noreturn]] void FailInvalid(ImagingFailure kind, std::string detail) {
-  Fail(kInvalidBitmapText, {kind, PictureFormat::Bmp, std::move(detail)});
+  Fail({kind, PictureFormat::Bmp, std::move(detail)});
 }
 [[noreturn]] void FailInvalidHeader(std::string detail) {
   FailInvalid(ImagingFailure::DamagedHeader, std::move(detail));
 }
 [[noreturn]] void FailStreamRead() {
-  Fail(kStreamReadErrorText, {ImagingFailure::HeaderEndsEarly, PictureFormat::Bmp});
+  ImagingFault fault(ImagingFailure::HeaderEndsEarly, PictureFormat::Bmp);
+  fault.check = FailedCheck::ShortRead;
+  Fail(std::move(fault));
 }
 
 std::string BitsPerPixelText(int bitCount) {
@@ -114,8 +113,10 @@ void CheckFileHeader(std::span<const std::uint8_t> start, std::uint64_t fileByte
       FailStreamRead();
     return;
   }
-  Fail(fileBytes < kFileHeaderBytes ? kStreamReadErrorText : kInvalidBitmapText,
-       WrongStartFault(start, PictureFormat::Bmp));
+  ImagingFault fault = WrongStartFault(start, PictureFormat::Bmp);
+  if (fileBytes < kFileHeaderBytes)
+    fault.check = FailedCheck::ShortRead;
+  Fail(std::move(fault));
 }
 
 // The count bytes of source from offset, or nothing when they do not all lie
@@ -218,7 +219,7 @@ void RequireAffordableSize(const BmpLayout& layout, std::uint64_t fileBytes) {
   const std::uint64_t perFileByte =
       IsRle(layout.compression) ? kRleBytesPerFileByte : kPlainBytesPerFileByte;
   if (pictureBytes > std::max(kAlwaysAllowedBytes, perFileByte * fileBytes)) {
-    Fail(kInvalidBitmapText, OutOfMemoryFault(layout.width, layout.height));
+    Fail(OutOfMemoryFault(layout.width, layout.height));
   }
 }
 

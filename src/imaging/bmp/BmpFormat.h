@@ -13,7 +13,7 @@ namespace tavistry {
 // The BMP picture that source holds, its headers, masks and colour table
 // checked (a zero-byte file is an empty 0 x 0 picture); the picture keeps the
 // source to read its rows from. Throws ImagingError
-// "ビットマップイメージが不正です" or "ストリームからの読み込みエラー", and
+// (ShortRead checked where the file ends inside its file header), and
 // what the source's reads throw.
 std::unique_ptr<EncodedPicture> OpenBmpPicture(std::unique_ptr<ByteSource> source);
 

@@ -70,8 +70,7 @@ const PictureFormatEntry& FormatNamedBy(const std::string& path) {
   const std::string written = ExtensionOf(path);
   const PictureFormatEntry* entry = FormatOfExtension(written);
   if (entry == nullptr) {
-    throw ImagingError("拡張子 ." + written + " の画像形式は処理できません",
-                       {ImagingFailure::UnsupportedType, PictureFormat::Unknown, written});
+    throw ImagingError({ImagingFailure::UnsupportedType, PictureFormat::Unknown, written});
   }
   return *entry;
 }
@@ -81,8 +80,7 @@ const PictureFormatEntry& FormatNamedBy(const std::string& path) {
 const PictureFormatEntry& FormatToldBy(std::span<const std::uint8_t> bytes) {
   const PictureFormatEntry* entry = FormatEntryOf(FormatBySignature(bytes));
   if (entry == nullptr || !entry->hasPixels) {
-    throw ImagingError("picture type not recognised from its first bytes",
-                       WrongStartFault(bytes, PictureFormat::Unknown));
+    throw ImagingError(WrongStartFault(bytes, PictureFormat::Unknown));
   }
   return *entry;
 }

@@ -1,5 +1,5 @@
 // A picture loaded from a file, its format chosen by the file name's extension
-// from the table of formats (PictureFormats.h): JPEG, PNG, BMP, HEIF and AVIF (header read
+// from the table of formats (PictureFormats.h): JPEG, PNG, BMP, WebP, HEIF and AVIF (header read
 // at load, pixels decoded when they are copied or streamed, the file read again
 // in pieces, a JPEG at the chosen scale), icons and metafiles (size only). The
 // file stays open while the picture holds it. A JPEG or PNG file whose EXIF
@@ -49,7 +49,7 @@ class Picture {
 
   // Loads a picture held in memory (read from standard input, say), its kind
   // told by its first bytes: one of the formats with pixels (JPEG, PNG, BMP,
-  // HEIF, AVIF). The bytes are copied.
+  // WebP, HEIF, AVIF). The bytes are copied.
   // Fails as loadFromFile does; data of any other kind fails with a WrongFormat fault of unknown
   // format that says what it starts like (EmptyFile for no bytes).
   void loadFromMemory(std::span<const std::uint8_t> bytes,

@@ -14,16 +14,16 @@ namespace {
 
 // clang-format off
 constexpr PictureFormatEntry kPictureFormats[] = {
-//  format               extensions             opened by         pixels  open dialog: name, place
-    {PictureFormat::Jpeg, {"jpg", "jpeg"},        OpenJpegPicture, true,  "JPEG イメージファイル", 3},
-    {PictureFormat::Png,  {"png"},                OpenPngPicture,  true,  "PNG Format",            1},
-    {PictureFormat::Bmp,  {"bmp"},                OpenBmpPicture,  true,  "ビットマップ",          2},
-    {PictureFormat::Icon, {"ico"},                OpenIconPicture, false, nullptr,                 0},
-    {PictureFormat::Wmf,  {"wmf"},                OpenWmfPicture,  false, nullptr,                 0},
-    {PictureFormat::Emf,  {"emf"},                OpenEmfPicture,  false, nullptr,                 0},
-    {PictureFormat::WebP, {"webp"},               OpenWebpPicture, true,  "WebP イメージファイル", 4},
-    {PictureFormat::Heif, {"heic", "heif", "hif"}, OpenHeifPicture, true, "HEIF イメージファイル", 5},
-    {PictureFormat::Avif, {"avif"},               OpenAvifPicture, true,  "AVIF イメージファイル", 6},
+//  format               extensions              opened by        pixels
+    {PictureFormat::Jpeg, {"jpg", "jpeg"},         OpenJpegPicture, true},
+    {PictureFormat::Png,  {"png"},                 OpenPngPicture,  true},
+    {PictureFormat::Bmp,  {"bmp"},                 OpenBmpPicture,  true},
+    {PictureFormat::Icon, {"ico"},                 OpenIconPicture, false},
+    {PictureFormat::Wmf,  {"wmf"},                 OpenWmfPicture,  false},
+    {PictureFormat::Emf,  {"emf"},                 OpenEmfPicture,  false},
+    {PictureFormat::WebP, {"webp"},                OpenWebpPicture, true},
+    {PictureFormat::Heif, {"heic", "heif", "hif"}, OpenHeifPicture, true},
+    {PictureFormat::Avif, {"avif"},                OpenAvifPicture, true},
 };
 // clang-format on
 

@@ -1,7 +1,7 @@
 // The table of picture formats a file can be loaded as: the one place that
-// says which extensions pick which format, how a file of it is opened, and how
-// the window's open dialog and the command line name it. Adding a format is
-// one line there and a folder with its reader.
+// says which extensions pick which format, how a file of it is opened and
+// whether it has pixels. Adding a format is one line there and a folder with
+// its reader (and its name in the open dialog's list of types).
 #pragma once
 
 #include <array>
@@ -30,11 +30,6 @@ struct PictureFormatEntry {
   // the open dialog nor the command line offers them, and data without a
   // name is never taken for one.
   bool hasPixels;
-  // For formats with pixels: the name the open dialog gives such files, and
-  // the place of their entries in its list of types, 1 first (the dialog
-  // keeps the order it has always shown, PNG first).
-  const char* openDialogName;
-  int openDialogPlace;
 };
 
 // Every format, in the order messages list them (JPEG first).
@@ -49,7 +44,7 @@ const PictureFormatEntry* FormatOfExtension(std::string_view extension);
 const PictureFormatEntry* FormatEntryOf(PictureFormat format) noexcept;
 
 // The extensions of the formats with pixels, each with its dot, in table
-// order and separated by separator: ".jpg .jpeg .png .bmp" for " ".
+// order and separated by separator: ".jpg .jpeg .png .bmp .webp ..." for " ".
 std::string ExtensionsWithPixels(std::string_view separator);
 
 }  // namespace tavistry

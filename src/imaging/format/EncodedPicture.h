@@ -2,6 +2,30 @@
 // from its header, the orientation its file records, and its pixels decoded
 // when they are asked for, as rows or whole. Picture holds one of these for
 // whatever format its file is; a format plugs in by implementing it.
+//
+// The reading model every format follows:
+// - Its bytes come from a ByteSource: an open file read with pread (FileSource;
+//   every file Picture loads by name) or bytes held in memory (MemorySource;
+//   standard input, fuzzers). Its size() is the file's size when it was opened
+//   and is what the decode budget is judged by; reads never go past it, and a
+//   read that finds the file shorter throws FileChanged. Nothing is mapped, so
+//   a file truncated by another process fails cleanly.
+// - The open function reads only what the header needs (the size, what the
+//   pixels will be, the EXIF data) and keeps the source; two pictures share
+//   nothing, so each may be decoded on a thread of its own.
+// - streamTo and copyTo read the source again from its start through a
+//   PieceReader (one buffered piece, 64 KiB by default), or by whatever reads
+//   the library takes (libpng's read callback, libjpeg's source manager,
+//   libheif's reader with seeks), never more than it needs at a time; rows
+//   read where they lie (BMP) are read in bands of about a piece.
+// - The header read again when decoding must say what it said at open, or the
+//   decode throws ThrowHeaderChanged's FileChanged: a picture never comes out
+//   at another size than it reported.
+// - Nothing may throw through a C library's frames: a callback that reads the
+//   source keeps the read's exception, takes the library's error exit, and
+//   the caller rethrows it once the library's frames are left.
+// - Tests read every fixture in pieces of 1 byte, 7 bytes and a row, which must
+//   give what one read gives (tests/imaging/decode/PictureReadingTest.cpp).
 #pragma once
 
 #include <cstdint>

@@ -15,8 +15,7 @@ std::string SizeText(PictureSize size) {
 }  // namespace
 
 void ThrowHeaderChanged(PictureFormat format, PictureSize opened, PictureSize now) {
-  throw ImagingError("画像ファイルが読み込みの途中で変わりました",
-                     {ImagingFailure::FileChanged, format,
+  throw ImagingError({ImagingFailure::FileChanged, format,
                       "its header said " + SizeText(opened) + ", now " + SizeText(now)});
 }
 

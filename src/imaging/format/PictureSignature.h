@@ -23,7 +23,8 @@ PictureFormat FormatBySignature(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> FirstBytesOf(const ByteSource& source);
 
 // The bytes a file of format holds at its signature's place (the start for
-// JPEG, PNG and BMP; the first of TIFF's two; the ftyp box with the first of
+// JPEG, PNG and BMP; "WEBP" after the RIFF header for WebP; the first of
+// TIFF's two; the ftyp box with the first of
 // the major brands for HEIF and AVIF); empty for Unknown.
 std::span<const std::uint8_t> SignatureOf(PictureFormat format) noexcept;
 

@@ -105,14 +105,13 @@ ImagingFault HeifFault(const heif_error& error, HeifStage stage, const HeifFileF
   }
 }
 
-void ThrowHeifFault(ImagingFault fault, const std::string& reason) {
-  const char* name = fault.format == PictureFormat::Avif ? "AVIF" : "HEIF";
-  throw ImagingError(std::string(name) + " エラー: " + reason, std::move(fault));
+void ThrowHeifFault(ImagingFault fault) {
+  throw ImagingError(std::move(fault));
 }
 
 void ThrowHeifError(const heif_error& error, HeifStage stage, const HeifFileFacts& facts,
                     PictureSize size) {
-  ThrowHeifFault(HeifFault(error, stage, facts, size), LibheifMessage(error));
+  ThrowHeifFault(HeifFault(error, stage, facts, size));
 }
 
 }  // namespace tavistry

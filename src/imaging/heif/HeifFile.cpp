@@ -43,7 +43,7 @@ int HeifSideLimit(std::uint64_t budget) noexcept {
 HeifFile::HeifFile(const ByteSource& source, const HeifFileFacts& facts, std::uint64_t budget)
     : reader_(source), facts_(facts), budget_(budget), context_(heif_context_alloc()) {
   if (source.size() == 0)
-    ThrowHeifFault({ImagingFailure::EmptyFile, facts.format}, "empty file");
+    ThrowHeifFault({ImagingFailure::EmptyFile, facts.format});
   if (!context_)
     throw std::bad_alloc();
   heif_context_set_maximum_image_size_limit(context_.get(), HeifSideLimit(budget));
@@ -61,8 +61,7 @@ HeifFile::HeifFile(const ByteSource& source, const HeifFileFacts& facts, std::ui
   header_.lumaBits = std::max(8, heif_image_handle_get_luma_bits_per_pixel(primary));
   header_.colours = HeifColourDescription(primary);
   if (header_.size.width <= 0 || header_.size.height <= 0) {
-    ThrowHeifFault({ImagingFailure::DamagedHeader, facts.format, "size " + SizeText(header_.size)},
-                   "the primary image has no pixels");
+    ThrowHeifFault({ImagingFailure::DamagedHeader, facts.format, "size " + SizeText(header_.size)});
   }
 }
 
@@ -70,7 +69,7 @@ HeifImagePtr HeifFile::decode(int threads) const {
   if (DecodedHeifBytes(header_) > budget_) {
     ImagingFault fault = OutOfMemoryFault(header_.size.width, header_.size.height);
     fault.format = facts_.format;
-    ThrowHeifFault(std::move(fault), "the picture is larger than the memory it may take");
+    ThrowHeifFault(std::move(fault));
   }
   limitSidesToIspe();
   // libheif's own default is four threads per picture, whatever else runs:
@@ -112,8 +111,7 @@ void HeifFile::requireAsHeaderSays(const heif_image& image) const {
   if (decoded != header_.size) {
     ThrowHeifFault({ImagingFailure::DamagedData, facts_.format,
                     "the coded picture is " + SizeText(decoded) + ", its header says " +
-                        SizeText(header_.size)},
-                   "the coded picture's size is not the header's");
+                        SizeText(header_.size)});
   }
   if (heif_image_get_bits_per_pixel_range(&image, heif_channel_interleaved) != 8)
     throw AssertionFailure();  // libheif reduces every depth to the 8 bits asked for

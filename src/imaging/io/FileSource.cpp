@@ -16,7 +16,7 @@ namespace tavistry {
 namespace {
 
 [[noreturn]] void ThrowCannotOpen(const std::string& path, int systemError) {
-  throw ImagingError("ファイル " + path + " は開けません", CannotReadFault(systemError));
+  throw ImagingError(CannotReadFault(path, systemError));
 }
 
 class FileSource final : public ByteSource {
@@ -52,10 +52,11 @@ class FileSource final : public ByteSource {
   // truncated or rewrote it meanwhile, and what is left is not the picture
   // whose header was read.
   [[noreturn]] void throwShrunk(std::uint64_t end) const {
-    throw ImagingError(
-        "ファイル " + path_ + " は読み込みの途中で変わりました",
-        {ImagingFailure::FileChanged, PictureFormat::Unknown,
-         "it ends after " + std::to_string(end) + " of " + std::to_string(size_) + " bytes"});
+    ImagingFault fault(
+        ImagingFailure::FileChanged, PictureFormat::Unknown,
+        "it ends after " + std::to_string(end) + " of " + std::to_string(size_) + " bytes");
+    fault.file = path_;
+    throw ImagingError(std::move(fault));
   }
 
   std::string path_;

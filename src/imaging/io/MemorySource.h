@@ -6,7 +6,7 @@
 #include <span>
 
 #include "imaging/io/ByteSource.h"
-#include "imaging/io/FileContents.h"
+#include "imaging/io/FileBytes.h"
 
 namespace tavistry {
 

@@ -15,7 +15,7 @@ namespace tavistry {
 // The JPEG picture that source holds, its header read (a zero-byte file is a
 // 0 x 0 picture that fails once it is asked for a reduced size or its
 // pixels); the picture keeps the source to decode from. Throws ImagingError
-// "JPEG エラー #%d" for a header that libjpeg rejects, and what the source's
+// (with libjpeg's message number) for a header that libjpeg rejects, and what the source's
 // reads throw.
 std::unique_ptr<EncodedPicture> OpenJpegPicture(std::unique_ptr<ByteSource> source);
 

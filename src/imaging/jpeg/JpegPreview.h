@@ -13,7 +13,7 @@ namespace tavistry {
 // libjpeg's defaults (fancy upsampling, the accurate integer inverse DCT) and
 // block smoothing off, so the pixels are exactly what a viewer of the saved
 // file gets. Grayscale data is widened to three equal channels. Throws
-// ImagingError "JPEG エラー #%d" for data libjpeg rejects (empty data and
+// ImagingError (libjpeg's message number) for data libjpeg rejects (empty data and
 // four-component data included), std::bad_alloc when the pixels would not fit
 // the decode budget or memory.
 Bitmap DecodeJpegPreview(std::span<const std::uint8_t> jpeg);

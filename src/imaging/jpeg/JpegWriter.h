@@ -21,7 +21,7 @@ inline constexpr std::int32_t kMaxJpegSide = 65500;
 
 // Encodes a 24-bit sheet (rows blue, green, red) at the given quality and
 // returns the whole JPEG file. A sheet with no pixels (width or height 0)
-// gives no data at all. Throws ImagingError("JPEG エラー #n") for an error that
+// gives no data at all. Throws ImagingError (libjpeg's message number) for an error that
 // libjpeg reports, std::bad_alloc when memory runs out, AssertionFailure for a
 // bitmap that is not 24 bits per pixel.
 std::vector<std::uint8_t> EncodeJpeg(const Bitmap& sheet, int quality);

@@ -73,7 +73,8 @@ void CountErrorAsDamage(JpegErrorTrap& trap) noexcept {
 }
 
 void ThrowJpegError(int messageCode, ImagingFault fault) {
-  throw ImagingError("JPEG エラー #" + std::to_string(messageCode), std::move(fault));
+  fault.libraryCode = messageCode;
+  throw ImagingError(std::move(fault));
 }
 
 }  // namespace tavistry

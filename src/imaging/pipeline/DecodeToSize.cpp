@@ -15,7 +15,8 @@ namespace tavistry {
 namespace {
 
 Bitmap FittedPicture(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
-                     std::pmr::memory_resource& workMemory, std::stop_token stop) {
+                     std::pmr::memory_resource& workMemory, std::stop_token stop,
+                     RowThreads threads) {
   ChooseJpegScale(picture, width, height);
   // The size the picture reports at the chosen scale is the size it decodes to.
   if (rule == SizeRule::FitIntoBox && !FitInBox(width, height, picture.width(), picture.height())) {
@@ -24,15 +25,16 @@ Bitmap FittedPicture(Picture& picture, std::int32_t width, std::int32_t height, 
     picture.copyTo(asDecoded);
     return asDecoded;
   }
-  return StretchPicture(picture, width, height, workMemory, std::move(stop));
+  return StretchPicture(picture, width, height, workMemory, std::move(stop), threads);
 }
 
 }  // namespace
 
 Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
                     ColourUse colours, std::pmr::memory_resource& workMemory,
-                    std::stop_token stop) {
-  Bitmap fitted = FittedPicture(picture, width, height, rule, workMemory, std::move(stop));
+                    std::stop_token stop, RowThreads threads) {
+  Bitmap fitted =
+      FittedPicture(picture, width, height, rule, workMemory, std::move(stop), threads);
   if (colours == ColourUse::ToSrgb)
     ApplyColourPlan(picture.colourPlan(), fitted);
   return fitted;

@@ -10,6 +10,7 @@
 
 #include "imaging/bitmap/Bitmap.h"
 #include "imaging/decode/Picture.h"
+#include "imaging/pipeline/StretchPicture.h"
 
 namespace tavistry {
 
@@ -45,10 +46,11 @@ enum class ColourUse : std::uint8_t {
 // picture.warnings(). An empty picture comes back empty. Once stop is
 // requested the decode gives up with DecodeStopped: before it starts, or
 // between two batches of rows streamed into the reduction. Throws what
-// ChooseJpegScale and Picture::copyTo throw.
+// ChooseJpegScale and Picture::copyTo throw. Rows streamed into the
+// reduction are reduced where threads says (StretchPicture).
 Bitmap DecodeToSize(Picture& picture, std::int32_t width, std::int32_t height, SizeRule rule,
                     ColourUse colours = ColourUse::ToSrgb,
                     std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource(),
-                    std::stop_token stop = {});
+                    std::stop_token stop = {}, RowThreads threads = RowThreads::One);
 
 }  // namespace tavistry

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "imaging/bitmap/StoppableRows.h"
+#include "imaging/pipeline/RowsOnSecondThread.h"
 #include "imaging/resample/StreamedReduction.h"
 #include "imaging/resample/StretchUtils.h"
 
@@ -36,16 +37,27 @@ std::optional<StreamedReduction> ReductionFor(const Picture& picture, std::int32
   }
 }
 
+void StreamRows(Picture& picture, RowSink& sink, RowThreads threads) {
+  if (threads == RowThreads::One) {
+    picture.streamTo(sink);
+    return;
+  }
+  RowsOnSecondThread handOver(sink);
+  picture.streamTo(handOver);
+  handOver.finish();
+}
+
 }  // namespace
 
 Bitmap StretchPicture(Picture& picture, std::int32_t width, std::int32_t height,
-                      std::pmr::memory_resource& workMemory, std::stop_token stop) {
+                      std::pmr::memory_resource& workMemory, std::stop_token stop,
+                      RowThreads threads) {
   ThrowIfStopped(stop);
   if (CanStreamReduction(picture.width(), picture.height(), width, height)) {
     if (std::optional<StreamedReduction> reduction =
             ReductionFor(picture, width, height, workMemory)) {
       StoppableRows rows(*reduction, std::move(stop));
-      picture.streamTo(rows);
+      StreamRows(picture, rows, threads);
       return reduction->take();
     }
   }

@@ -12,6 +12,15 @@
 
 namespace tavistry {
 
+// Where the rows a picture streams into its reduction are reduced.
+enum class RowThreads : std::uint8_t {
+  // On the thread that decodes them.
+  One,
+  // On a second thread beside the decode (RowsOnSecondThread): for a picture
+  // drawn while a core is free. The same bits as One.
+  Two,
+};
+
 // The picture, at its current decode scale, brought to width x height (each
 // at least 1) exactly as copying it into a Bitmap and StretchBitmap on that
 // copy would bring it: 24 bits per pixel, with its transparency key. A picture
@@ -23,10 +32,10 @@ namespace tavistry {
 // whole-bitmap way too. Either way it is decoded once, and the damage it goes
 // past is counted once in picture.warnings(). Once stop is requested it gives
 // up with DecodeStopped: before decoding, or between two batches of streamed
-// rows (a picture copied whole is not interrupted). Throws what
-// Picture::copyTo throws.
+// rows (a picture copied whole is not interrupted). Streamed rows are
+// reduced where threads says. Throws what Picture::copyTo throws.
 Bitmap StretchPicture(Picture& picture, std::int32_t width, std::int32_t height,
                       std::pmr::memory_resource& workMemory = *std::pmr::new_delete_resource(),
-                      std::stop_token stop = {});
+                      std::stop_token stop = {}, RowThreads threads = RowThreads::One);
 
 }  // namespace tavistry

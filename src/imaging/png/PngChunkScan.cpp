@@ -1,4 +1,4 @@
-// The check in front of libpng: signature, header checks with our own texts,
+// The check in front of libpng: signature, header checks of our own,
 // the order of the chunks the pixel decoding needs and the amount of image
 // data, read frame by frame with the payloads passed over.
 #include "PngChunkScan.h"
@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "PngErrorTexts.h"
 #include "imaging/ImagingError.h"
 #include "imaging/format/PictureSignature.h"
 #include "imaging/io/ByteReader.h"
@@ -21,17 +20,19 @@ namespace {
 constexpr std::uint32_t kHeaderPayloadBytes = 13;
 constexpr std::uint32_t kLargestDimension = std::numeric_limits<std::int32_t>::max();
 
-[[noreturn]] void Fail(const char* text, ImagingFault fault) {
+[[noreturn]] void Fail(ImagingFault fault) {
   fault.format = PictureFormat::Png;
-  throw ImagingError(text, std::move(fault));
+  throw ImagingError(std::move(fault));
 }
 
-[[noreturn]] void Fail(const char* text, ImagingFailure kind, std::string detail = {}) {
-  Fail(text, {kind, PictureFormat::Png, std::move(detail)});
+[[noreturn]] void Fail(ImagingFailure kind, std::string detail = {}) {
+  Fail({kind, PictureFormat::Png, std::move(detail)});
 }
 
-[[noreturn]] void FailHeader(const char* text, std::string detail) {
-  Fail(text, ImagingFailure::DamagedHeader, std::move(detail));
+[[noreturn]] void FailHeader(FailedCheck check, std::string detail) {
+  ImagingFault fault(ImagingFailure::DamagedHeader, PictureFormat::Png, std::move(detail));
+  fault.check = check;
+  Fail(std::move(fault));
 }
 
 std::string Numbered(const char* field, unsigned value) {
@@ -65,21 +66,21 @@ void CheckBitDepth(const PngHeader& header) {
   switch (header.colourType) {
     case 0:
       if (!IsOneOf(depth, {1, 2, 4, 8, 16}))
-        FailHeader(png_error_text::kGrayBitDepth, DepthForType(header));
+        FailHeader(FailedCheck::PngGrayBitDepth, DepthForType(header));
       break;
     case 4:
       if (depth < 8)
-        FailHeader(png_error_text::kGrayAlphaBitDepth, DepthForType(header));
+        FailHeader(FailedCheck::PngGrayAlphaDepth, DepthForType(header));
       if (!IsOneOf(depth, {8, 16}))
-        FailHeader(png_error_text::kBitDepth, DepthForType(header));
+        FailHeader(FailedCheck::PngBitDepth, DepthForType(header));
       break;
     case 3:
       if (!IsOneOf(depth, {1, 2, 4, 8}))
-        FailHeader(png_error_text::kBitDepth, DepthForType(header));
+        FailHeader(FailedCheck::PngBitDepth, DepthForType(header));
       break;
     default:  // 2 and 6, colour with or without alpha
       if (!IsOneOf(depth, {8, 16}))
-        FailHeader(png_error_text::kBitDepth, DepthForType(header));
+        FailHeader(FailedCheck::PngBitDepth, DepthForType(header));
       break;
   }
 }
@@ -88,20 +89,20 @@ void CheckBitDepth(const PngHeader& header) {
 // reports the same one.
 void CheckHeader(const PngHeader& header) {
   if (!IsOneOf(header.colourType, {0, 2, 3, 4, 6}))
-    FailHeader(png_error_text::kColourType, Numbered("colour type", header.colourType));
+    FailHeader(FailedCheck::PngColourType, Numbered("colour type", header.colourType));
   // Method 1 of compression and filtering is accepted and read as method 0.
   if (header.compressionMethod > 1) {
-    FailHeader(png_error_text::kCompression,
+    FailHeader(FailedCheck::PngCompression,
                Numbered("compression method", header.compressionMethod));
   }
   if (header.filterMethod > 1)
-    FailHeader(png_error_text::kFilter, Numbered("filter method", header.filterMethod));
+    FailHeader(FailedCheck::PngFilter, Numbered("filter method", header.filterMethod));
   if (header.interlaceMethod > 1)
-    FailHeader(png_error_text::kInterlace, Numbered("interlace method", header.interlaceMethod));
+    FailHeader(FailedCheck::PngInterlace, Numbered("interlace method", header.interlaceMethod));
   CheckBitDepth(header);
   if (header.width == 0 || header.height == 0 || header.width > kLargestDimension ||
       header.height > kLargestDimension) {
-    FailHeader(png_error_text::kReadError,
+    FailHeader(FailedCheck::None,
                "size " + std::to_string(header.width) + " x " + std::to_string(header.height));
   }
 }
@@ -135,7 +136,7 @@ bool PngChunkKeptForPixels(std::uint32_t type, const PngHeader& header) {
 PngChunkScan ScanPngChunks(const ByteSource& source, PngScanExtent extent) {
   const std::vector<std::uint8_t> start = FirstBytesOf(source);
   if (FormatBySignature(start) != PictureFormat::Png)
-    Fail(png_error_text::kNotPng, WrongStartFault(start, PictureFormat::Png));
+    Fail(WrongStartFault(start, PictureFormat::Png));
   PngChunkScan scan;
   scan.fileBytes = source.size();
   bool haveHeader = false;
@@ -144,12 +145,11 @@ PngChunkScan ScanPngChunks(const ByteSource& source, PngScanExtent extent) {
   while (const std::optional<PngChunk> chunk = walk.next(frames)) {
     if (chunk->type == kPngIhdr) {
       if (haveHeader)
-        FailHeader(png_error_text::kTwoHeaders, "two IHDR chunks");
+        FailHeader(FailedCheck::PngSecondHeader, "two IHDR chunks");
       if (chunk->bytes < chunk->storedLength && chunk->storedLength == kHeaderPayloadBytes)
-        Fail(png_error_text::kReadError, ImagingFailure::HeaderEndsEarly);
+        Fail(ImagingFailure::HeaderEndsEarly);
       if (chunk->storedLength != kHeaderPayloadBytes) {
-        FailHeader(png_error_text::kReadError,
-                   Numbered("IHDR chunk of", chunk->storedLength) + " bytes");
+        FailHeader(FailedCheck::None, Numbered("IHDR chunk of", chunk->storedLength) + " bytes");
       }
       std::array<std::uint8_t, kHeaderPayloadBytes> payload{};
       source.readAt(chunk->offset, payload);
@@ -158,7 +158,7 @@ PngChunkScan ScanPngChunks(const ByteSource& source, PngScanExtent extent) {
       haveHeader = true;
     } else if (chunk->type == kPngPlte || chunk->type == kPngTrns || chunk->type == kPngIdat) {
       if (!haveHeader)
-        FailHeader(png_error_text::kReadError, "no IHDR chunk first");
+        FailHeader(FailedCheck::None, "no IHDR chunk first");
       if (chunk->type == kPngIdat) {
         scan.imageDataBytes += chunk->bytes;
         if (extent == PngScanExtent::Header)
@@ -173,9 +173,8 @@ PngChunkScan ScanPngChunks(const ByteSource& source, PngScanExtent extent) {
   scan.reachedEnd = walk.reachedEnd();
   if (!haveHeader || scan.imageDataBytes == 0) {
     if (!scan.reachedEnd)
-      Fail(png_error_text::kReadError,
-           haveHeader ? ImagingFailure::DataEndsEarly : ImagingFailure::HeaderEndsEarly);
-    FailHeader(png_error_text::kReadError, haveHeader ? "no IDAT chunk" : "no IHDR chunk");
+      Fail(haveHeader ? ImagingFailure::DataEndsEarly : ImagingFailure::HeaderEndsEarly);
+    FailHeader(FailedCheck::None, haveHeader ? "no IDAT chunk" : "no IHDR chunk");
   }
   return scan;
 }

@@ -1,6 +1,8 @@
 // PNG decoding: our chunk walk checks the header and picks the chunks that
-// matter, libpng inflates and unfilters them eight rows at a time (interlaced
-// files whole), alpha is blended over white, and the colour type's natural
+// matter, libpng reads the chunks before the image data and inflates and
+// unfilters interlaced files whole; other files are inflated by ISA-L and
+// unfiltered here eight rows at a time, with libpng taking over from the first
+// sign of damage. Alpha is blended over white, and the colour type's natural
 // layout is kept (see DecodePngRows's contract).
 #include "PngDecoder.h"
 
@@ -15,9 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "IsalImageData.h"
 #include "LibpngBoundary.h"
 #include "PngChunkScan.h"
-#include "PngErrorTexts.h"
+#include "PngUnfilter.h"
 #include "RgbToBgr.h"
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/AlphaOverWhite.h"
@@ -44,7 +47,7 @@ constexpr std::uint64_t kDeflateSlackBytes = 1032;
 constexpr png_alloc_size_t kLargestBufferedChunk = 1 << 20;
 
 [[noreturn]] void FailRead(ImagingFailure kind, std::string detail) {
-  throw ImagingError(png_error_text::kReadError, {kind, PictureFormat::Png, std::move(detail)});
+  throw ImagingError({kind, PictureFormat::Png, std::move(detail)});
 }
 
 // A file cut short fails for want of data, whatever libpng then says.
@@ -205,8 +208,13 @@ void ReadFromFeed(png_structp png, png_bytep out, std::size_t length) {
 }
 
 // Settings that hold for the whole read; none of these calls can fail.
+// Neither the chunks' checksums nor the image data's Adler-32 decide anything:
+// zlib would check the latter only when its bytes happen to arrive with the
+// last row's data, so whether a file failed depended on how its chunks were
+// cut. Rows that inflate are drawn, whatever the checksum says.
 void ConfigureReader(png_structp png) {
   png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // our own check bounds sizes
   png_set_chunk_malloc_max(png, kLargestBufferedChunk);
   png_set_benign_errors(png, 1);
@@ -381,15 +389,24 @@ std::vector<Rgb> PaletteOverWhite(const PngTraits& traits) {
   return table;
 }
 
+int ChannelCount(const PngHeader& header) {
+  return header.colourType == kRgb         ? 3
+         : header.colourType == kRgbAlpha  ? 4
+         : header.colourType == kGrayAlpha ? 2
+                                           : 1;
+}
+
+// The bytes of one row at its stored depth, without its filter byte.
+std::uint64_t StoredRowBytes(const PngHeader& header) {
+  const std::uint64_t rowBits =
+      std::uint64_t{header.width} * ChannelCount(header) * header.bitDepth;
+  return (rowBits + 7) / 8;
+}
+
 // Pixel bytes of the image data at its stored depth, a lower bound of what the
 // stream must inflate to (filter bytes and interlacing only add to it).
 std::uint64_t StoredPixelBytes(const PngHeader& header) {
-  const int channels = header.colourType == kRgb         ? 3
-                       : header.colourType == kRgbAlpha  ? 4
-                       : header.colourType == kGrayAlpha ? 2
-                                                         : 1;
-  const std::uint64_t rowBits = std::uint64_t{header.width} * channels * header.bitDepth;
-  return (rowBits + 7) / 8 * header.height;
+  return StoredRowBytes(header) * header.height;
 }
 
 void RequirePlausibleImageData(const PngChunkScan& scan) {
@@ -466,6 +483,7 @@ class PngRowReader {
   }
 
   const RowFormat& format() const { return format_; }
+  const PngHeader& header() const { return header_; }
   bool interlaced() const { return header_.interlaceMethod != 0; }
   // The room each row needs while it is read: libpng's row or ours,
   // whichever is wider.
@@ -514,7 +532,6 @@ class PngRowReader {
     return bitmap;
   }
 
- private:
   // A row as libpng gives it, in the layout of format_, in place: alpha
   // blended over white, colour pixels blue first, 2-bit samples at 4 bits.
   void toOurLayout(std::uint8_t* row) const {
@@ -529,6 +546,8 @@ class PngRowReader {
     }
   }
 
+
+ private:
   // Fails with the failed read of the file, else with libpng's message as the
   // detail.
   [[noreturn]] void failIn(ImagingFailure kind) const {
@@ -562,6 +581,155 @@ void SendRowsOf(PngRowReader& reader, RowSink& sink) {
   }
 }
 
+// --- The image data through ISA-L -------------------------------------------------
+
+// The distance from a byte to the same byte of the pixel to its left, as the
+// filters count it: whole bytes, at least one.
+std::size_t FilterBytesPerPixel(const PngHeader& header) {
+  return std::max<std::size_t>(1, static_cast<std::size_t>(ChannelCount(header)) *
+                                      header.bitDepth / 8);
+}
+
+// An unfiltered row in the layout libpng gives: 16-bit samples cut to their
+// high (first) byte, and in packed rows the bits past the last pixel zero
+// (libpng leaves them as they were in a row that was zero).
+void CopyAsLibpngGives(const std::uint8_t* stored, std::size_t storedBytes,
+                       const PngHeader& header, std::uint8_t* out) {
+  if (header.bitDepth == 16) {
+    for (std::size_t i = 0; i < storedBytes / 2; ++i)
+      out[i] = stored[2 * i];
+    return;
+  }
+  std::memcpy(out, stored, storedBytes);
+  const unsigned usedBits = (header.width * unsigned{header.bitDepth}) % 8;
+  if (header.bitDepth < 8 && usedBits != 0)
+    out[storedBytes - 1] &= static_cast<std::uint8_t>(0xFF00u >> usedBits);
+}
+
+// The rows of a non-interlaced file, inflated by ISA-L and unfiltered here,
+// handed on eight at a time as SendRowsOf hands libpng's. A batch is held
+// back until the next one has inflated and unfiltered, and the last one until
+// the stream has ended cleanly: zlib reads a little past the row it fills, so
+// libpng can fail on a batch whose own bytes are sound, and every batch sent
+// here must be one libpng would have sent too.
+class IsalRows {
+ public:
+  IsalRows(const ByteSource& source, const PngChunkScan& scan, const PngRowReader& reader)
+      : reader_(reader),
+        data_(source, scan),
+        storedBytes_(static_cast<std::size_t>(StoredRowBytes(scan.header))),
+        bytesPerPixel_(FilterBytesPerPixel(scan.header)),
+        inflated_(RowBatch::kRows * (storedBytes_ + 1)),
+        above_(storedBytes_),
+        batches_{RowBatch(reader.rowBytes()), RowBatch(reader.rowBytes())} {}
+
+  // Sends what it can vouch for to sink (whose begin has been called); true
+  // when every row was sent and the stream ended cleanly, false when libpng
+  // must take over after rowsSent().
+  bool sendTo(RowSink& sink) {
+    if (!data_.startsPlainly())
+      return false;
+    const std::int32_t height = reader_.format().height;
+    for (std::int32_t y = 0; y < height;) {
+      const auto count =
+          static_cast<std::size_t>(std::min<std::int64_t>(RowBatch::kRows, height - y));
+      RowBatch& batch = batches_[filling_];
+      if (!inflateInto(batch, count))
+        return false;
+      sendHeld(sink);
+      held_ = count;
+      filling_ ^= 1;
+      y += static_cast<std::int32_t>(count);
+    }
+    if (!data_.endsCleanly())
+      return false;
+    sendHeld(sink);
+    return true;
+  }
+
+  std::int32_t rowsSent() const { return sent_; }
+
+ private:
+  bool inflateInto(RowBatch& batch, std::size_t count) {
+    const std::size_t step = storedBytes_ + 1;
+    if (!data_.fill(std::span(inflated_.data(), count * step)))
+      return false;
+    const std::uint8_t* above = above_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint8_t* row = inflated_.data() + i * step + 1;
+      if (!UnfilterPngRow(row[-1], row, above, storedBytes_, bytesPerPixel_))
+        return false;
+      CopyAsLibpngGives(row, storedBytes_, reader_.header(), batch.row(i));
+      reader_.toOurLayout(batch.row(i));
+      above = row;
+    }
+    std::memcpy(above_.data(), above, storedBytes_);
+    return true;
+  }
+
+  void sendHeld(RowSink& sink) {
+    if (held_ == 0)
+      return;
+    batches_[filling_ ^ 1].sendTo(sink, held_);
+    sent_ += static_cast<std::int32_t>(held_);
+    held_ = 0;
+  }
+
+  const PngRowReader& reader_;
+  IsalImageData data_;
+  std::size_t storedBytes_;
+  std::size_t bytesPerPixel_;
+  std::vector<std::uint8_t> inflated_;  // a batch's rows as inflated, filter bytes first
+  std::vector<std::uint8_t> above_;     // the last row unfiltered, for the next batch
+  std::array<RowBatch, 2> batches_;
+  std::size_t filling_ = 0;  // the batch being inflated; the other one is held
+  std::size_t held_ = 0;     // rows in the held batch
+  std::int32_t sent_ = 0;
+};
+
+// A sink that passes on everything after the first `skipped` rows: libpng
+// reading a file again after ISA-L sent its first rows.
+class RowsAfter final : public RowSink {
+ public:
+  RowsAfter(RowSink& sink, std::int32_t skipped) : sink_(sink), skipped_(skipped) {}
+
+  void begin(const RowFormat&) override {}  // the sink has begun already
+  void takeRows(std::span<const std::uint8_t* const> rows) override {
+    const auto dropped = std::min<std::size_t>(rows.size(), static_cast<std::size_t>(skipped_));
+    skipped_ -= static_cast<std::int32_t>(dropped);
+    if (dropped < rows.size())
+      sink_.takeRows(rows.subspan(dropped));
+  }
+
+ private:
+  RowSink& sink_;
+  std::int32_t skipped_;
+};
+
+// The rows of a non-interlaced file through ISA-L; where it cannot vouch for
+// the data, libpng reads the file again from the start and sends the rest, so
+// that the rows, the failure and its message are libpng's.
+void SendRowsThroughIsal(const ByteSource& source, const PngChunkScan& scan,
+                         PngRowReader& reader, RowSink& sink) {
+  sink.begin(reader.format());
+  IsalRows isal(source, scan, reader);
+  if (isal.sendTo(sink))
+    return;
+  PngRowReader again(source, scan);
+  RowsAfter rest(sink, isal.rowsSent());
+  SendRowsOf(again, rest);
+}
+
+// The rows of a non-interlaced file by the inflater asked for.
+void SendRowsBy(PngInflater inflater, const ByteSource& source, const PngChunkScan& scan,
+                PngRowReader& reader, RowSink& sink) {
+  if (inflater == PngInflater::Isal) {
+    SendRowsThroughIsal(source, scan, reader, sink);
+  } else {
+    SendRowsOf(reader, sink);
+  }
+}
+
 }  // namespace
 
 PngChunkScan ReadPngChunks(const ByteSource& source) {
@@ -581,17 +749,18 @@ void ReportMissingEnd(const PngChunkScan& scan, DecodeReport& report) {
 }  // namespace
 
 void DecodePngRows(const ByteSource& source, const PngChunkScan& scan, RowSink& sink,
-                   DecodeReport& report) {
+                   DecodeReport& report, PngInflater inflater) {
   PngRowReader reader(source, scan);
   if (reader.interlaced()) {
     SendRows(reader.readImage(), sink);
   } else {
-    SendRowsOf(reader, sink);
+    SendRowsBy(inflater, source, scan, reader, sink);
   }
   ReportMissingEnd(scan, report);
 }
 
-Bitmap DecodePng(const ByteSource& source, const PngChunkScan& scan, DecodeReport& report) {
+Bitmap DecodePng(const ByteSource& source, const PngChunkScan& scan, DecodeReport& report,
+                 PngInflater inflater) {
   PngRowReader reader(source, scan);
   if (reader.interlaced()) {
     Bitmap bitmap = reader.readImage();
@@ -599,7 +768,7 @@ Bitmap DecodePng(const ByteSource& source, const PngChunkScan& scan, DecodeRepor
     return bitmap;
   }
   BitmapFromRows bitmap(DecodeBudget(scan.fileBytes));
-  SendRowsOf(reader, bitmap);
+  SendRowsBy(inflater, source, scan, reader, bitmap);
   ReportMissingEnd(scan, report);
   return bitmap.take();
 }

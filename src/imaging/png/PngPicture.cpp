@@ -34,7 +34,13 @@ std::unique_ptr<EncodedPicture> OpenPngPicture(std::unique_ptr<ByteSource> sourc
   return std::make_unique<PngPicture>(std::move(source));
 }
 
-PngPicture::PngPicture(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {
+std::unique_ptr<EncodedPicture> OpenPngPicture(std::unique_ptr<ByteSource> source,
+                                               PngInflater inflater) {
+  return std::make_unique<PngPicture>(std::move(source), inflater);
+}
+
+PngPicture::PngPicture(std::unique_ptr<ByteSource> source, PngInflater inflater)
+    : source_(std::move(source)), inflater_(inflater) {
   const PngChunkScan scan = ScanPngChunks(*source_, PngScanExtent::Header);
   header_ = scan.header;
   orientation_ = OrientationOf(*source_, scan);
@@ -61,11 +67,11 @@ PngChunkScan PngPicture::scanAgain() const {
 }
 
 void PngPicture::streamTo(RowSink& sink, DecodeReport& report) const {
-  DecodePngRows(*source_, scanAgain(), sink, report);
+  DecodePngRows(*source_, scanAgain(), sink, report, inflater_);
 }
 
 void PngPicture::copyTo(Bitmap& destination, DecodeReport& report) {
-  destination = DecodePng(*source_, scanAgain(), report);
+  destination = DecodePng(*source_, scanAgain(), report, inflater_);
 }
 
 }  // namespace tavistry

@@ -94,8 +94,7 @@ std::vector<std::uint8_t> EncodePng(const Bitmap& bitmap) {
   if (!RunPngWriter(bitmap, state, error)) {
     if (state.outOfMemory)
       throw std::bad_alloc();
-    throw ImagingError("PNG: " + error.text,
-                       {ImagingFailure::EncoderFailure, PictureFormat::Png, error.text});
+    throw ImagingError({ImagingFailure::EncoderFailure, PictureFormat::Png, error.text});
   }
   return output;
 }

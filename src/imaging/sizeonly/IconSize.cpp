@@ -38,7 +38,7 @@ PictureSize ReadIconSize(const ByteSource& source) {
   const ByteReader bytes(file, ByteOrder::LittleEndian);
   if (file.size() < kDirectoryHeaderBytes + kEntryBytes || bytes.u16(0) != 0 ||
       bytes.u16(2) != kIconType || bytes.u16(4) == 0) {
-    throw ImagingError("アイコンイメージが不正です", FaultOf(file));
+    throw ImagingError(FaultOf(file));
   }
   const std::size_t entry = kDirectoryHeaderBytes;
   return {SideOf(file[entry]), SideOf(file[entry + 1])};

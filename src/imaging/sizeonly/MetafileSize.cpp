@@ -33,7 +33,7 @@ constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::size_t kEmfHeaderBytes = 88;
 
 [[noreturn]] void ThrowInvalidMetafile(ImagingFault fault) {
-  throw ImagingError("メタファイルが不正です", std::move(fault));
+  throw ImagingError(std::move(fault));
 }
 
 ImagingFault HeaderEndsEarly(PictureFormat format) {

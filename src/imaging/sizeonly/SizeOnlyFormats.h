@@ -10,7 +10,7 @@
 namespace tavistry {
 
 // The icon that source holds: the size of its directory's first entry, read
-// now; the source is let go. Throws ImagingError "アイコンイメージが不正です"
+// now; the source is let go. Throws ImagingError (the fault's kind telling why)
 // for a file that is no icon directory (a zero-byte file included), and what
 // the source's reads throw.
 std::unique_ptr<EncodedPicture> OpenIconPicture(std::unique_ptr<ByteSource> source);
@@ -18,7 +18,7 @@ std::unique_ptr<EncodedPicture> OpenIconPicture(std::unique_ptr<ByteSource> sour
 // The Windows metafile (WMF, placeable or standard) or enhanced metafile (EMF)
 // that source holds, sized at 96 pixels per inch from its header (a standard
 // WMF's records walked); the source is let go. Throws ImagingError
-// "メタファイルが不正です" for a file that is no such metafile, and what the
+// (the fault's kind telling why) for a file that is no such metafile, and what the
 // source's reads throw.
 std::unique_ptr<EncodedPicture> OpenWmfPicture(std::unique_ptr<ByteSource> source);
 std::unique_ptr<EncodedPicture> OpenEmfPicture(std::unique_ptr<ByteSource> source);

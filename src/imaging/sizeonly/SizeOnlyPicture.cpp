@@ -3,8 +3,6 @@
 #include "SizeOnlyPicture.h"
 
 #include <memory>
-#include <string>
-#include <string_view>
 
 #include "IconSize.h"
 #include "MetafileSize.h"
@@ -12,23 +10,17 @@
 #include "imaging/sizeonly/SizeOnlyFormats.h"
 
 namespace tavistry {
-namespace {
-
-// The class a copy's destination is named by in the copy failure.
-constexpr std::string_view kBitmapClassName = "TBitmap";
-
-}  // namespace
 
 std::unique_ptr<EncodedPicture> OpenIconPicture(std::unique_ptr<ByteSource> source) {
-  return std::make_unique<SizeOnlyPicture>(ReadIconSize(*source), "TIcon", PictureFormat::Icon);
+  return std::make_unique<SizeOnlyPicture>(ReadIconSize(*source), PictureFormat::Icon);
 }
 
 std::unique_ptr<EncodedPicture> OpenWmfPicture(std::unique_ptr<ByteSource> source) {
-  return std::make_unique<SizeOnlyPicture>(ReadWmfSize(*source), "TMetafile", PictureFormat::Wmf);
+  return std::make_unique<SizeOnlyPicture>(ReadWmfSize(*source), PictureFormat::Wmf);
 }
 
 std::unique_ptr<EncodedPicture> OpenEmfPicture(std::unique_ptr<ByteSource> source) {
-  return std::make_unique<SizeOnlyPicture>(ReadEmfSize(*source), "TMetafile", PictureFormat::Emf);
+  return std::make_unique<SizeOnlyPicture>(ReadEmfSize(*source), PictureFormat::Emf);
 }
 
 void SizeOnlyPicture::streamTo(RowSink&, DecodeReport&) const {
@@ -40,9 +32,7 @@ void SizeOnlyPicture::copyTo(Bitmap&, DecodeReport&) {
 }
 
 void SizeOnlyPicture::throwCannotCopy() const {
-  throw ImagingError(std::string(className_) + " を " + std::string(kBitmapClassName) +
-                         " に代入することはできません",
-                     {ImagingFailure::NoPixels, format_});
+  throw ImagingError({ImagingFailure::NoPixels, format_});
 }
 
 }  // namespace tavistry

@@ -1,37 +1,15 @@
 // The failures of WebP files: libwebp's status codes sorted by what they tell
-// a user, and the window's texts for them.
+// a user.
 #include "WebpStatus.h"
 
 #include <new>
 #include <utility>
 
 namespace tavistry {
-namespace {
-
-constexpr char kNotWebpText[] = "WebP 形式のファイルではありません";
-constexpr char kUnreadableText[] = "WebP 画像を読み込めません";
-constexpr char kUnsupportedText[] = "この種類の WebP 画像には対応していません";
-constexpr char kTooBigText[] = "WebP 画像が大きすぎます";
-
-const char* TextOf(ImagingFailure kind) {
-  switch (kind) {
-    case ImagingFailure::WrongFormat:
-    case ImagingFailure::EmptyFile:
-      return kNotWebpText;
-    case ImagingFailure::Unsupported:
-      return kUnsupportedText;
-    case ImagingFailure::OutOfMemory:
-      return kTooBigText;
-    default:
-      return kUnreadableText;
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ThrowWebpFault(ImagingFault fault) {
-  const char* text = TextOf(fault.kind);
-  throw ImagingError(text, std::move(fault));
+  throw ImagingError(std::move(fault));
 }
 
 void ThrowWebpTooBig(std::int64_t width, std::int64_t height) {

@@ -15,7 +15,7 @@
 #include "WebpStatus.h"
 #include "WhiteGroundRows.h"
 #include "imaging/format/DecodeBudget.h"
-#include "imaging/io/FileContents.h"
+#include "imaging/io/FileBytes.h"
 
 namespace tavistry {
 namespace {

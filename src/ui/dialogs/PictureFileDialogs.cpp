@@ -2,12 +2,12 @@
 // parenthesised part, split at spaces; the descriptions shown here carry their
 // own semicolon lists, so each entry is the description followed by a
 // space-separated pattern list that the dialog keeps out of sight. The open
-// dialog's types come from the table of formats.
+// dialog's types are the table of formats' ones with pixels, named and ordered
+// here.
 #include "ui/dialogs/PictureFileDialogs.h"
 
-#include <algorithm>
+#include <QCoreApplication>
 #include <string_view>
-#include <vector>
 
 #include "imaging/decode/PictureFormats.h"
 #include "ui/dialogs/PictureFileDialog.h"
@@ -17,27 +17,35 @@ namespace {
 
 // The name of the open dialog's first entry, which lets every type through,
 // and of the save dialog's one entry.
-constexpr char kAllFiles[] = "すべてのファイル";
+constexpr char kAllFiles[] = QT_TRANSLATE_NOOP("tavistry::PictureFileDialogs", "すべてのファイル");
+
+// The open dialog's types after its first entry, in the order it has always
+// shown them (PNG first), and the name each is listed by. Every format of the
+// table with pixels has its line here.
+struct OpenDialogType {
+  PictureFormat format;
+  const char* name;
+};
+constexpr OpenDialogType kOpenDialogTypes[] = {
+    {PictureFormat::Png, QT_TRANSLATE_NOOP("tavistry::PictureFileDialogs", "PNG Format")},
+    {PictureFormat::Bmp, QT_TRANSLATE_NOOP("tavistry::PictureFileDialogs", "ビットマップ")},
+    {PictureFormat::Jpeg,
+     QT_TRANSLATE_NOOP("tavistry::PictureFileDialogs", "JPEG イメージファイル")},
+    {PictureFormat::WebP,
+     QT_TRANSLATE_NOOP("tavistry::PictureFileDialogs", "WebP イメージファイル")},
+    {PictureFormat::Heif,
+     QT_TRANSLATE_NOOP("tavistry::PictureFileDialogs", "HEIF イメージファイル")},
+    {PictureFormat::Avif,
+     QT_TRANSLATE_NOOP("tavistry::PictureFileDialogs", "AVIF イメージファイル")},
+};
 
 // One filter of Qt's: the description shown, the name followed by the patterns
 // in parentheses as a semicolon list, then the patterns Qt matches by,
 // case-insensitively.
 QString QtFilter(const char* name, const QStringList& patterns) {
-  return QString::fromUtf8(name) + QStringLiteral(" (") + patterns.join(QLatin1Char(';')) +
-         QStringLiteral(") (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
-// The formats with pixels, in the order the open dialog lists them.
-std::vector<const PictureFormatEntry*> OpenDialogFormats() {
-  std::vector<const PictureFormatEntry*> formats;
-  for (const PictureFormatEntry& entry : PictureFormats()) {
-    if (entry.hasPixels)
-      formats.push_back(&entry);
-  }
-  std::stable_sort(formats.begin(), formats.end(), [](const auto* a, const auto* b) {
-    return a->openDialogPlace < b->openDialogPlace;
-  });
-  return formats;
+  return QCoreApplication::translate("tavistry::PictureFileDialogs", name) + QStringLiteral(" (") +
+         patterns.join(QLatin1Char(';')) + QStringLiteral(") (") + patterns.join(QLatin1Char(' ')) +
+         QLatin1Char(')');
 }
 
 void SetUpCommonOptions(PictureFileDialog& dialog, const QStringList& filters) {
@@ -53,13 +61,16 @@ void SetUpCommonOptions(PictureFileDialog& dialog, const QStringList& filters) {
 QStringList PictureOpenFilters() {
   QStringList everyPattern;
   QStringList typeFilters;
-  for (const PictureFormatEntry* format : OpenDialogFormats()) {
+  for (const OpenDialogType& type : kOpenDialogTypes) {
+    const PictureFormatEntry* format = FormatEntryOf(type.format);
+    if (format == nullptr || !format->hasPixels)
+      continue;
     for (const std::string_view extension : format->extensions) {
       if (extension.empty())
         continue;
       const QString pattern = QStringLiteral("*.") + QString::fromUtf8(extension);
       everyPattern.append(pattern);
-      typeFilters.append(QtFilter(format->openDialogName, {pattern}));
+      typeFilters.append(QtFilter(type.name, {pattern}));
     }
   }
   return QStringList{QtFilter(kAllFiles, everyPattern)} + typeFilters;

@@ -1,5 +1,5 @@
-// What the dialogs' preview pane says in words, each one short line in
-// Japanese like the rest of the windows: in place of the picture, that it is
+// What the dialogs' preview pane says in words, each one short line in the
+// windows' language: in place of the picture, that it is
 // on its way or cannot be shown; below it, its size or why it cannot be shown.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The save step after the preview: dialog, careful write, error box.
 #include "ui/dialogs/SaveJpegData.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <optional>
 
@@ -19,24 +20,29 @@ QString FileWriteReason(const FileWriteError& error) {
   QString reason;
   switch (error.failure()) {
     case FileWriteFailure::ReadOnlyFile:
-      reason = QStringLiteral("読み取り専用のファイルのため、上書きしませんでした。");
+      reason = QCoreApplication::translate("tavistry::SaveJpegData",
+                                           "読み取り専用のファイルのため、上書きしませんでした。");
       break;
     case FileWriteFailure::NotRegularFile:
-      reason = QStringLiteral("通常のファイルではないため、書き込みませんでした。");
+      reason = QCoreApplication::translate("tavistry::SaveJpegData",
+                                           "通常のファイルではないため、書き込みませんでした。");
       break;
     case FileWriteFailure::SystemError:
       reason = SystemReason(error.code());
       break;
   }
   if (error.oldContentMayBeDamaged())
-    reason += QStringLiteral("\n元のファイルの内容は失われた可能性があります。");
+    reason += QCoreApplication::translate("tavistry::SaveJpegData",
+                                          "\n元のファイルの内容は失われた可能性があります。");
   return reason;
 }
 
 }  // namespace
 
 QString SaveFailureText(const QString& path, const QString& reason) {
-  return QStringLiteral("ファイル %1 に保存できませんでした。\n%2").arg(path, reason);
+  return QCoreApplication::translate("tavistry::SaveJpegData",
+                                     "ファイル %1 に保存できませんでした。\n%2")
+      .arg(path, reason);
 }
 
 QString SaveFailureReason(const std::exception& error) {

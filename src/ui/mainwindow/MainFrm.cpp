@@ -21,8 +21,10 @@
 #include "components/DropFilesUnit.h"
 #include "imaging/jpeg/JpegWriter.h"
 #include "sheet/SheetComposer.h"
+#include "sheet/SheetSettings.h"
 #include "ui/dialogs/QtDialogProvider.h"
 #include "ui/dialogs/SaveJpegData.h"
+#include "ui/mainwindow/ScreenThumbnail.h"
 #include "ui/previewwindow/LocalSizeCaption.h"
 #include "ui/previewwindow/ShowForm.h"
 #include "ui/shared/BackgroundThreads.h"
@@ -34,7 +36,6 @@
 #include "ui/shared/GuiMailbox.h"
 #include "ui/shared/ProgramIcon.h"
 #include "ui/shared/ScreenPlacement.h"
-#include "ui/shared/ScreenThumbnail.h"
 #include "ui/shared/WaitCursor.h"
 #include "ui/shared/WindowFont.h"
 #include "ui_MainFrm.h"
@@ -50,14 +51,19 @@ Q_LOGGING_CATEGORY(lcSlots, "tavistry.slots", QtWarningMsg)
 // though never off the screen.
 constexpr QPoint kDesignedPosition(277, 139);
 
-QString SettingLabel(const char* caption, int value) {
-  return QString::fromUtf8(caption) + QStringLiteral(" (") + QString::number(value) +
-         QLatin1Char(')');
+QString SettingLabel(const QString& caption, int value) {
+  return caption + QStringLiteral(" (") + QString::number(value) + QLatin1Char(')');
 }
 
-void SetLabel(QLabel& label, const char* caption, const QSlider& slider) {
+void SetLabel(QLabel& label, const QString& caption, const QSlider& slider) {
   label.setText(SettingLabel(caption, slider.value()));
   label.adjustSize();  // the label sizes itself to its text
+}
+
+// A slider spans its setting's range and starts at its initial value.
+void SetUpSlider(QSlider& slider, const SheetSetting& setting) {
+  slider.setRange(setting.minimum, setting.maximum);
+  slider.setValue(setting.initial);
 }
 
 void CheckSlotNumber(int slot) {
@@ -84,7 +90,7 @@ std::size_t PicturesAtOnce() {
 
 // What a slot shows in its picture's place while its picture loads.
 QString SlotLoadingCaption() {
-  return QStringLiteral("読み込み中…");
+  return TQuillMain::tr("読み込み中…");
 }
 
 // The slot a button serves: its "tag" property (0 to 3) plus one.
@@ -102,6 +108,9 @@ TQuillMain::TQuillMain(std::unique_ptr<DialogProvider> dialogs, QWidget* parent)
       dialogs_(std::move(dialogs)),
       loads_(new SlotLoads(kSlotCount, PicturesAtOnce(), this)) {
   ui_->setupUi(this);
+  SetUpSlider(*ui_->TrackBar1, kQualitySetting);
+  SetUpSlider(*ui_->TrackBar2, kMarginSetting);
+  SetUpSlider(*ui_->TrackBar3, kBoxSetting);
   connect(loads_, &SlotLoads::ended, this, &TQuillMain::slotLoadEnded);
   if (!dialogs_)
     dialogs_ = std::make_unique<QtDialogProvider>(this);
@@ -252,7 +261,7 @@ void TQuillMain::LoadIntoEmptySlots(const QStringList& paths) {
   std::array<int, kSlotCount> emptySlots{};
   qsizetype emptyCount = 0;
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    if (slots_[static_cast<std::size_t>(slot - 1)].path.empty() && !loads_->loading(slot))
+    if (slots_[static_cast<std::size_t>(slot - 1)].source.empty() && !loads_->loading(slot))
       emptySlots[static_cast<std::size_t>(emptyCount++)] = slot;
   }
   const qsizetype count = std::min(emptyCount, paths.size());
@@ -410,13 +419,13 @@ void TQuillMain::CreateBtnClick() {
 }
 
 void TQuillMain::TrackBar1Change() {
-  SetLabel(*ui_->Label1, "圧縮率", *ui_->TrackBar1);
+  SetLabel(*ui_->Label1, tr("圧縮率"), *ui_->TrackBar1);
 }
 void TQuillMain::TrackBar2Change() {
-  SetLabel(*ui_->Label2, "連結余白", *ui_->TrackBar2);
+  SetLabel(*ui_->Label2, tr("連結余白"), *ui_->TrackBar2);
 }
 void TQuillMain::TrackBar3Change() {
-  SetLabel(*ui_->Label3, "１画像の幅・高さ", *ui_->TrackBar3);
+  SetLabel(*ui_->Label3, tr("１画像の幅・高さ"), *ui_->TrackBar3);
 }
 
 void TQuillMain::CloseBtnClick() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,16 +31,18 @@ Bitmap DecodeBmp(std::span<const std::uint8_t> file) {
   return bitmap;
 }
 
-constexpr char kInvalid[] = "ビットマップイメージが不正です";
-constexpr char kStreamRead[] = "ストリームからの読み込みエラー";
+// The two ways a BMP is refused, which the window words apart: a read past
+// the end of the file inside a header, or anything else invalid.
+constexpr std::optional<FailedCheck> kInvalid = FailedCheck::None;
+constexpr std::optional<FailedCheck> kStreamRead = FailedCheck::ShortRead;
 
-std::string ErrorText(const std::vector<std::uint8_t>& file) {
+std::optional<FailedCheck> RefusalOf(const std::vector<std::uint8_t>& file) {
   try {
     DecodeBmp(file);
   } catch (const ImagingError& error) {
-    return error.what();
+    return error.fault().check;
   }
-  return "(no error)";
+  return std::nullopt;
 }
 
 // A channel of `bits` bits widened to 8 by repeating its high bits.
@@ -399,10 +402,10 @@ std::vector<std::uint8_t> WithSize(std::uint32_t width, std::uint32_t height) {
 struct ErrorCase {
   const char* name;
   std::vector<std::uint8_t> file;
-  const char* text;
+  std::optional<FailedCheck> refusal;
 };
 
-TEST(BmpDecoder, FailsWithTheTextForEachFault) {
+TEST(BmpDecoder, FailsWithTheCheckOfEachFault) {
   const auto indexed = test::WriteBmp(Recipe(BmpHeaderKind::Info40, 8, 0, false, 2, 2));
   BmpRecipe fieldsRecipe = Recipe(BmpHeaderKind::Info40, 16, 3, false, 2, 2);
   fieldsRecipe.masks = k565;
@@ -437,7 +440,7 @@ TEST(BmpDecoder, FailsWithTheTextForEachFault) {
       {"lyingTopDownSize", WithSize(0x7FFFFFFF, 0x80000001), kInvalid},
   };
   for (const ErrorCase& c : cases)
-    EXPECT_EQ(ErrorText(c.file), c.text) << c.name;
+    EXPECT_EQ(RefusalOf(c.file), c.refusal) << c.name;
 }
 
 // Below the cap a header may announce far more than the file holds.

@@ -22,24 +22,37 @@ namespace {
 
 using test::JpegLayout;
 
-std::string LoadFailure(const std::string& path) {
+// The fault of a failed load; Unspecified for a load that succeeds.
+ImagingFault LoadFailure(const std::string& path) {
   Picture picture;
   try {
     picture.loadFromFile(path);
   } catch (const ImagingError& error) {
-    return error.what();
+    return error.fault();
   }
-  return "(loaded)";
+  return {};
 }
 
-std::string CopyFailure(Picture& picture) {
+ImagingFault CopyFailure(Picture& picture) {
   Bitmap bitmap;
   try {
     picture.copyTo(bitmap);
   } catch (const ImagingError& error) {
-    return error.what();
+    return error.fault();
   }
-  return "(copied)";
+  return {};
+}
+
+// The facts a front end words a failure by, on one line.
+std::string Facts(const ImagingFault& fault) {
+  std::string facts = ImagingFailureName(fault.kind);
+  if (fault.kind == ImagingFailure::UnsupportedType)
+    facts += " ." + fault.detail;
+  if (!fault.file.empty())
+    facts += " " + fault.file;
+  if (fault.libraryCode != 0)
+    facts += " #" + std::to_string(fault.libraryCode);
+  return facts;
 }
 
 std::size_t OpenFileDescriptors() {
@@ -49,7 +62,7 @@ std::size_t OpenFileDescriptors() {
 struct ExtensionCase {
   const char* name;
   bool loads;
-  const char* failure;  // when it does not load
+  const char* extension;  // that is refused, when it does not load
 };
 
 class PictureExtension : public testing::TestWithParam<ExtensionCase> {};
@@ -65,33 +78,34 @@ TEST_P(PictureExtension, ChoosesTheKindByExtensionAlone) {
     EXPECT_TRUE(picture.isJpeg());
     EXPECT_EQ(picture.width(), 20);
   } else {
-    EXPECT_EQ(LoadFailure(path), c.failure);
+    const ImagingFault fault = LoadFailure(path);
+    EXPECT_EQ(fault.kind, ImagingFailure::UnsupportedType);
+    EXPECT_EQ(fault.detail, c.extension);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, PictureExtension,
-    testing::Values(ExtensionCase{"upper.JPG", true, ""}, ExtensionCase{"mixed.JpEg", true, ""},
-                    ExtensionCase{"写真 #1 (コピー) ü.jpg", true, ""},
-                    ExtensionCase{"two.dots.jpg", true, ""},
-                    ExtensionCase{"photo.Jpe", false, "拡張子 .Jpe の画像形式は処理できません"},
-                    ExtensionCase{"photo.gif", false, "拡張子 .gif の画像形式は処理できません"},
-                    ExtensionCase{"photo.JPG.txt", false, "拡張子 .txt の画像形式は処理できません"},
-                    ExtensionCase{"no-extension", false, "拡張子 . の画像形式は処理できません"},
-                    ExtensionCase{"trailing-dot.", false, "拡張子 . の画像形式は処理できません"},
-                    // A dot in a folder name is no extension.
-                    ExtensionCase{"folder.jpg/inside", false,
-                                  "拡張子 . の画像形式は処理できません"}));
+INSTANTIATE_TEST_SUITE_P(Names, PictureExtension,
+                         testing::Values(ExtensionCase{"upper.JPG", true, ""},
+                                         ExtensionCase{"mixed.JpEg", true, ""},
+                                         ExtensionCase{"写真 #1 (コピー) ü.jpg", true, ""},
+                                         ExtensionCase{"two.dots.jpg", true, ""},
+                                         ExtensionCase{"photo.Jpe", false, "Jpe"},
+                                         ExtensionCase{"photo.gif", false, "gif"},
+                                         ExtensionCase{"photo.JPG.txt", false, "txt"},
+                                         ExtensionCase{"no-extension", false, ""},
+                                         ExtensionCase{"trailing-dot.", false, ""},
+                                         // A dot in a folder name is no extension.
+                                         ExtensionCase{"folder.jpg/inside", false, ""}));
 
 TEST(Picture, FileThatCannotBeOpenedIsNamedInTheError) {
   const test::TemporaryFolder directory;
   const std::string missing = directory.file("missing.jpg");
-  EXPECT_EQ(LoadFailure(missing), "ファイル " + missing + " は開けません");
+  EXPECT_EQ(Facts(LoadFailure(missing)), "CannotRead " + missing);
   const std::string folder = directory.file("folder.png");
   std::filesystem::create_directory(folder);
-  EXPECT_EQ(LoadFailure(folder), "ファイル " + folder + " は開けません");
+  EXPECT_EQ(Facts(LoadFailure(folder)), "CannotRead " + folder);
   // The extension is judged first, before the file is looked at.
-  EXPECT_EQ(LoadFailure(directory.file("missing.gif")), "拡張子 .gif の画像形式は処理できません");
+  EXPECT_EQ(Facts(LoadFailure(directory.file("missing.gif"))), "UnsupportedType .gif");
 }
 
 // A picture keeps its file open to decode from, and only its own: a failed
@@ -122,7 +136,9 @@ TEST(Picture, PngContentNamedJpgFailsInTheJpegDecoder) {
   const test::TemporaryFolder directory;
   const std::string path =
       directory.write("really-a.jpg", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13});
-  EXPECT_EQ(LoadFailure(path), test::JpegErrorText(JERR_NO_SOI));
+  const ImagingFault fault = LoadFailure(path);
+  EXPECT_EQ(fault.format, PictureFormat::Jpeg);
+  EXPECT_EQ(fault.libraryCode, JERR_NO_SOI);
 }
 
 TEST(Picture, FailedLoadKeepsThePreviousPicture) {
@@ -199,14 +215,13 @@ TEST(Picture, ZeroByteJpegIsEmptyButHasNoReducedSizeOrPixels) {
   EXPECT_TRUE(picture.isJpeg());
   EXPECT_EQ(picture.width(), 0);
   EXPECT_EQ(picture.height(), 0);
-  const std::string emptyInput = test::JpegErrorText(JERR_INPUT_EMPTY);
-  EXPECT_EQ(CopyFailure(picture), emptyInput);
+  EXPECT_EQ(CopyFailure(picture).libraryCode, JERR_INPUT_EMPTY);
   picture.setDecodeScale(JpegScale::Half);
   try {
     (void)picture.width();
     FAIL() << "a reduced size of an empty file should fail";
   } catch (const ImagingError& error) {
-    EXPECT_EQ(error.what(), emptyInput);
+    EXPECT_EQ(error.fault().libraryCode, JERR_INPUT_EMPTY);
   }
 }
 
@@ -226,7 +241,7 @@ struct SizeOnlyCase {
   const char* name;
   std::vector<std::uint8_t> bytes;
   std::int32_t width, height;
-  const char* copyFailure;
+  PictureFormat format;
 };
 
 class PictureSizeOnly : public testing::TestWithParam<SizeOnlyCase> {};
@@ -239,31 +254,33 @@ TEST_P(PictureSizeOnly, ReportsItsSizeButCannotBeCopied) {
   EXPECT_FALSE(picture.isJpeg());
   EXPECT_EQ(picture.width(), c.width);
   EXPECT_EQ(picture.height(), c.height);
-  EXPECT_EQ(CopyFailure(picture), c.copyFailure);
+  const ImagingFault fault = CopyFailure(picture);
+  EXPECT_EQ(fault.kind, ImagingFailure::NoPixels);
+  EXPECT_EQ(fault.format, c.format);
 }
-
-constexpr const char* kIconCopy = "TIcon を TBitmap に代入することはできません";
-constexpr const char* kMetafileCopy = "TMetafile を TBitmap に代入することはできません";
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PictureSizeOnly,
-    testing::Values(SizeOnlyCase{"icon.ico", test::IconFile(16, 32), 16, 32, kIconCopy},
-                    SizeOnlyCase{"large.ICO", test::IconFile(0, 0), 256, 256, kIconCopy},
-                    SizeOnlyCase{"placeable.wmf", test::PlaceableWmf(), 96, 48, kMetafileCopy},
-                    SizeOnlyCase{"standard.wmf", test::StandardWmf(), 400, 300, kMetafileCopy},
-                    SizeOnlyCase{"drawing.emf", test::EnhancedMetafile(), 96, 48, kMetafileCopy}));
+    testing::Values(SizeOnlyCase{"icon.ico", test::IconFile(16, 32), 16, 32, PictureFormat::Icon},
+                    SizeOnlyCase{"large.ICO", test::IconFile(0, 0), 256, 256, PictureFormat::Icon},
+                    SizeOnlyCase{"placeable.wmf", test::PlaceableWmf(), 96, 48, PictureFormat::Wmf},
+                    SizeOnlyCase{"standard.wmf", test::StandardWmf(), 400, 300, PictureFormat::Wmf},
+                    SizeOnlyCase{"drawing.emf", test::EnhancedMetafile(), 96, 48,
+                                 PictureFormat::Emf}));
 
 TEST(Picture, MalformedIconsAndMetafilesFailToLoad) {
   const test::TemporaryFolder directory;
   auto cut = test::IconFile(16, 16);
   cut.resize(10);
-  EXPECT_EQ(LoadFailure(directory.write("empty.ico", {})), "アイコンイメージが不正です");
-  EXPECT_EQ(LoadFailure(directory.write("cut.ico", cut)), "アイコンイメージが不正です");
-  EXPECT_EQ(LoadFailure(directory.write("empty.wmf", {})), "メタファイルが不正です");
-  EXPECT_EQ(LoadFailure(directory.write("empty.emf", {})), "メタファイルが不正です");
+  EXPECT_EQ(LoadFailure(directory.write("empty.ico", {})).format, PictureFormat::Icon);
+  EXPECT_EQ(LoadFailure(directory.write("cut.ico", cut)).format, PictureFormat::Icon);
+  EXPECT_EQ(LoadFailure(directory.write("empty.wmf", {})).format, PictureFormat::Wmf);
+  EXPECT_EQ(LoadFailure(directory.write("empty.emf", {})).format, PictureFormat::Emf);
   auto noSignature = test::EnhancedMetafile();
   noSignature[40] = 0;
-  EXPECT_EQ(LoadFailure(directory.write("unsigned.emf", noSignature)), "メタファイルが不正です");
+  const ImagingFault unsigned_ = LoadFailure(directory.write("unsigned.emf", noSignature));
+  EXPECT_EQ(unsigned_.format, PictureFormat::Emf);
+  EXPECT_NE(unsigned_.kind, ImagingFailure::Unspecified);
 }
 
 std::vector<std::uint8_t> OnePixelBmp(Rgb colour) {
@@ -305,8 +322,10 @@ TEST(Picture, BmpAndPngGoToTheirReadersAndAreNoJpeg) {
   EXPECT_EQ(picture.height(), 0);
 
   // The content plays no part in the choice: JPEG bytes named .png fail there.
-  EXPECT_EQ(LoadFailure(directory.write("photo.png", test::MakeJpeg(8, 8, JpegLayout::Gray))),
-            "PNG LoadStream: Not PNG Format");
+  const ImagingFault notPng =
+      LoadFailure(directory.write("photo.png", test::MakeJpeg(8, 8, JpegLayout::Gray)));
+  EXPECT_EQ(notPng.kind, ImagingFailure::WrongFormat);
+  EXPECT_EQ(notPng.format, PictureFormat::Png);
 }
 
 // Loading reads the header only: a PNG whose image data is damaged reports its
@@ -318,7 +337,9 @@ TEST(Picture, PngPixelsAreDecodedWhenAskedFor) {
       directory.write("damaged.png", test::WithDamagedImageData(test::PngFileOf(Bitmap(30, 20)))));
   EXPECT_EQ(picture.width(), 30);
   EXPECT_EQ(picture.height(), 20);
-  EXPECT_EQ(CopyFailure(picture), "Read Image (PNG): Read Error");
+  const ImagingFault damaged = CopyFailure(picture);
+  EXPECT_EQ(damaged.kind, ImagingFailure::DamagedData);
+  EXPECT_EQ(damaged.format, PictureFormat::Png);
   BitmapFromRows rows;
   EXPECT_THROW(picture.streamTo(rows), ImagingError);
 }
@@ -357,7 +378,7 @@ TEST(Picture, StreamedRowsAreTheCopysRows) {
     icon.streamTo(rows);
     ADD_FAILURE() << "an icon has no rows";
   } catch (const ImagingError& error) {
-    EXPECT_EQ(error.what(), CopyFailure(icon));
+    EXPECT_EQ(error.fault().kind, CopyFailure(icon).kind);
   }
   Picture empty;
   empty.streamTo(rows);

@@ -108,7 +108,7 @@ TEST(ByteSource, UnreadablePathsNameThePath) {
       OpenFileSource(path);
       FAIL() << path;
     } catch (const ImagingError& error) {
-      EXPECT_EQ(error.what(), "ファイル " + path + " は開けません");
+      EXPECT_EQ(error.fault().file, path);
       EXPECT_EQ(error.fault().kind, ImagingFailure::CannotRead);
       EXPECT_NE(error.fault().systemError, 0);
     }

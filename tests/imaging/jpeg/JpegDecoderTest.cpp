@@ -200,18 +200,17 @@ class JpegRejected : public testing::TestWithParam<RejectedCase> {};
 
 TEST_P(JpegRejected, FailsWithLibjpegsMessageNumber) {
   const RejectedCase& c = GetParam();
-  const std::string expected = test::JpegErrorText(c.messageCode);
   try {
     DecodeJpeg(c.file, JpegScale::Full);
     FAIL() << "decoding should fail";
   } catch (const ImagingError& error) {
-    EXPECT_EQ(error.what(), expected);
+    EXPECT_EQ(error.fault().libraryCode, c.messageCode);
   }
   try {
     ReadJpegHeader(c.file);
     FAIL() << "reading the header should fail";
   } catch (const ImagingError& error) {
-    EXPECT_EQ(error.what(), expected);
+    EXPECT_EQ(error.fault().libraryCode, c.messageCode);
   }
 }
 
@@ -250,7 +249,7 @@ TEST(JpegDecoder, ProgressiveHeaderClaimingHugeBuffersFails) {
     DecodeJpegRows(file, JpegScale::Eighth, sink, warnings);
     ADD_FAILURE() << "a few hundred bytes cannot fill 65500 x 65500";
   } catch (const ImagingError& error) {
-    EXPECT_EQ(error.what(), test::JpegErrorText(JERR_NO_BACKING_STORE));
+    EXPECT_EQ(error.fault().libraryCode, JERR_NO_BACKING_STORE);
     EXPECT_EQ(error.fault().kind, ImagingFailure::OutOfMemory);
     EXPECT_EQ(error.fault().width, 65500);
     EXPECT_EQ(error.fault().height, 65500);

@@ -81,7 +81,7 @@ TEST(JpegPreview, RejectedDataThrowsLibjpegMessage) {
         try {
           DecodeJpegPreview(empty);
         } catch (const ImagingError& error) {
-          EXPECT_EQ(error.what(), test::JpegErrorText(JERR_INPUT_EMPTY));
+          EXPECT_EQ(error.fault().libraryCode, JERR_INPUT_EMPTY);
           throw;
         }
       },

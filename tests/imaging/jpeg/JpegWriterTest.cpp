@@ -103,7 +103,8 @@ TEST(JpegWriter, LibjpegErrorsBecomeTheirMessageNumber) {
     EncodeJpeg(tooWide, 85);
     FAIL() << "no error";
   } catch (const ImagingError& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("JPEG エラー #", 0), 0u) << error.what();
+    EXPECT_EQ(error.fault().kind, ImagingFailure::EncoderFailure) << error.what();
+    EXPECT_NE(error.fault().libraryCode, 0);
   }
 }
 

@@ -65,7 +65,7 @@ TEST(ChooseJpegScale, ZeroByteJpegFailsAtTheFirstSizeQuery) {
     ChooseJpegScale(picture, 117, 117);
     FAIL() << "expected an error";
   } catch (const ImagingError& error) {
-    EXPECT_EQ(error.what(), test::JpegErrorText(JERR_INPUT_EMPTY));
+    EXPECT_EQ(error.fault().libraryCode, JERR_INPUT_EMPTY);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "imaging/ImagingError.h"
 #include "imaging/bitmap/StoppableRows.h"
 #include "imaging/pipeline/DecodeToSize.h"
 #include "imaging/resample/StretchUtils.h"
@@ -232,8 +233,11 @@ TEST(StretchPicture, GivesTheBitsOfTheWholeCopyStretched) {
       for (const Target target : TargetsFor(picture.width(), picture.height())) {
         SCOPED_TRACE(file.name + " at 1/" + std::to_string(static_cast<int>(scale)) + " to " +
                      std::to_string(target.width) + "x" + std::to_string(target.height));
-        ExpectSameBitmap(StretchPicture(picture, target.width, target.height),
-                         CopyStretched(path, scale, target));
+        const Bitmap expected = CopyStretched(path, scale, target);
+        ExpectSameBitmap(StretchPicture(picture, target.width, target.height), expected);
+        ExpectSameBitmap(StretchPicture(picture, target.width, target.height,
+                                        *std::pmr::new_delete_resource(), {}, RowThreads::Two),
+                         expected);
       }
     }
   }
@@ -335,6 +339,40 @@ TEST(StretchPicture, WithoutWorkMemoryEachWarningIsCountedOnce) {
                        CopyStretched(path, JpegScale::Full, target));
       EXPECT_EQ(KindsAndCounts(picture.warnings()), KindsAndCounts(once.warnings()));
     }
+  }
+}
+
+// Damaged and cut files fail (or decode with warnings) alike on one thread
+// and on two.
+TEST(StretchPicture, TwoThreadsFailAndWarnAsOneDoes) {
+  const test::TemporaryFolder folder;
+  std::vector<std::uint8_t> png = test::WritePng(PatternPng(97, 83, 2, 8));
+  std::vector<std::uint8_t> jpeg = test::MakeJpeg(97, 83, JpegLayout::Ycc420);
+  std::vector<std::uint8_t> strayMarker = jpeg;
+  strayMarker.insert(strayMarker.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2),
+                     {0xFF, 0xD0});
+  const std::vector<FileCase> files = {
+      {"cut.png", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() * 2 / 3)},
+      {"damaged.png", test::WithDamagedImageData(png)},
+      {"cut.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3)},
+      {"stray-marker.jpg", strayMarker}};
+  const auto outcome = [](const std::string& path, RowThreads threads) {
+    Picture picture;
+    picture.loadFromFile(path);
+    std::string result;
+    try {
+      const Bitmap reduced = StretchPicture(picture, 40, 30, *std::pmr::new_delete_resource(), {},
+                                            threads);
+      result = "decoded " + std::to_string(reduced.width());
+    } catch (const ImagingError& error) {
+      result = std::string("failed: ") + error.what() + " / " + error.fault().detail;
+    }
+    return std::make_pair(result, KindsAndCounts(picture.warnings()));
+  };
+  for (const FileCase& file : files) {
+    SCOPED_TRACE(file.name);
+    const std::string path = folder.write(file.name, file.bytes);
+    EXPECT_EQ(outcome(path, RowThreads::Two), outcome(path, RowThreads::One));
   }
 }
 

@@ -32,13 +32,27 @@ Bitmap Decode(const std::vector<std::uint8_t>& file) {
   return bitmap;
 }
 
-std::string ErrorText(const std::vector<std::uint8_t>& file) {
+// How a failed decode tells its fault apart: a file that is no PNG, the
+// header check that refused it, or any other failure to read it.
+enum class PngRefusal { NotPng, Check, ReadError, None };
+struct Refusal {
+  PngRefusal refusal;
+  FailedCheck check = FailedCheck::None;
+  bool operator==(const Refusal&) const = default;
+};
+
+Refusal RefusalOf(const std::vector<std::uint8_t>& file) {
   try {
     Decode(file);
   } catch (const ImagingError& error) {
-    return error.what();
+    const ImagingFault& fault = error.fault();
+    if (fault.kind == ImagingFailure::WrongFormat || fault.kind == ImagingFailure::EmptyFile)
+      return {PngRefusal::NotPng};
+    if (fault.check != FailedCheck::None)
+      return {PngRefusal::Check, fault.check};
+    return {PngRefusal::ReadError};
   }
-  return "(no error)";
+  return {PngRefusal::None};
 }
 
 // What a stored sample reads as at 8 bits.
@@ -432,7 +446,7 @@ std::vector<std::uint8_t> WithSize(std::uint32_t width, std::uint32_t height) {
 struct ErrorCase {
   const char* name;
   std::vector<std::uint8_t> file;
-  const char* text;
+  Refusal refusal;
 };
 
 std::vector<ErrorCase> ErrorCases() {
@@ -442,26 +456,27 @@ std::vector<ErrorCase> ErrorCases() {
   damaged[damaged.size() - 40] ^= 0xFF;
   const std::vector<std::uint8_t> cut(good.begin(), good.begin() + good.size() / 2);
   const std::vector<std::uint8_t> ihdr(good.begin() + 16, good.begin() + 29);
-  const char* const notPng = "PNG LoadStream: Not PNG Format";
-  const char* const readError = "Read Image (PNG): Read Error";
+  const Refusal notPng{PngRefusal::NotPng};
+  const Refusal readError{PngRefusal::ReadError};
+  const auto check = [](FailedCheck failed) { return Refusal{PngRefusal::Check, failed}; };
   return {
       {"empty", {}, notPng},
       {"signatureOnlyHalf", {0x89, 'P', 'N', 'G'}, notPng},
       {"gif", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0}, notPng},
       {"secondHeader", test::WithChunkBefore(good, "IDAT", "IHDR", ihdr),
-       "Read Header(PNG): appear two IHDR"},
-      {"colourType1", WithColourAndDepth(1, 8), "Read Header(PNG): Error ColorType"},
-      {"colourType5", WithColourAndDepth(5, 8), "Read Header(PNG): Error ColorType"},
-      {"colourType7", WithColourAndDepth(7, 8), "Read Header(PNG): Error ColorType"},
-      {"compression2", WithHeaderField(10, 2), "Read Header(PNG): not support Compression"},
-      {"filter2", WithHeaderField(11, 2), "Read Header(PNG): not supprt Filter"},
-      {"interlace2", WithHeaderField(12, 2), "Read Header(PNG): not interlace type"},
-      {"gray3", WithColourAndDepth(0, 3), "Read Header(PNG): Error Bitdepth"},
-      {"gray32", WithColourAndDepth(0, 32), "Read Header(PNG): Error Bitdepth"},
-      {"grayAlpha4", WithColourAndDepth(4, 4), "Read Header(PNG): not Use AlphaChannel"},
-      {"rgb4", WithColourAndDepth(2, 4), "Read Header(PNG): Error BitDepth"},
-      {"rgbAlpha1", WithColourAndDepth(6, 1), "Read Header(PNG): Error BitDepth"},
-      {"indexed16", WithColourAndDepth(3, 16), "Read Header(PNG): Error BitDepth"},
+       check(FailedCheck::PngSecondHeader)},
+      {"colourType1", WithColourAndDepth(1, 8), check(FailedCheck::PngColourType)},
+      {"colourType5", WithColourAndDepth(5, 8), check(FailedCheck::PngColourType)},
+      {"colourType7", WithColourAndDepth(7, 8), check(FailedCheck::PngColourType)},
+      {"compression2", WithHeaderField(10, 2), check(FailedCheck::PngCompression)},
+      {"filter2", WithHeaderField(11, 2), check(FailedCheck::PngFilter)},
+      {"interlace2", WithHeaderField(12, 2), check(FailedCheck::PngInterlace)},
+      {"gray3", WithColourAndDepth(0, 3), check(FailedCheck::PngGrayBitDepth)},
+      {"gray32", WithColourAndDepth(0, 32), check(FailedCheck::PngGrayBitDepth)},
+      {"grayAlpha4", WithColourAndDepth(4, 4), check(FailedCheck::PngGrayAlphaDepth)},
+      {"rgb4", WithColourAndDepth(2, 4), check(FailedCheck::PngBitDepth)},
+      {"rgbAlpha1", WithColourAndDepth(6, 1), check(FailedCheck::PngBitDepth)},
+      {"indexed16", WithColourAndDepth(3, 16), check(FailedCheck::PngBitDepth)},
       {"damagedData", damaged, readError},
       {"cutShort", cut, readError},
       {"filterType5", GrayFileWithFilterType(5), readError},
@@ -475,9 +490,12 @@ std::vector<ErrorCase> ErrorCases() {
   };
 }
 
-TEST(PngDecoder, FailsWithTheTextForEachFault) {
-  for (const ErrorCase& c : ErrorCases())
-    EXPECT_EQ(ErrorText(c.file), c.text) << c.name;
+TEST(PngDecoder, FailsWithTheCheckOfEachFault) {
+  for (const ErrorCase& c : ErrorCases()) {
+    const Refusal refusal = RefusalOf(c.file);
+    EXPECT_EQ(refusal.refusal, c.refusal.refusal) << c.name;
+    EXPECT_EQ(refusal.check, c.refusal.check) << c.name;
+  }
 }
 
 TEST(PngDecoder, FilterTypesUpToFourAreRead) {

@@ -80,7 +80,7 @@ class GatedDecode {
                                [&] { return state.everything || state.open.count(path) > 0; });
     if (!through)
       throw std::runtime_error("never let through: " + path);
-    SlotRecord record{path, kSourceSize.width(), kSourceSize.height()};
+    SlotRecord record{PictureSource(path), kSourceSize.width(), kSourceSize.height()};
     return LoadedSlot{std::move(record), Bitmap(40, 30)};
   }
 

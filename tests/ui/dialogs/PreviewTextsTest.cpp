@@ -40,7 +40,7 @@ TEST(PreviewTexts, ReasonFollowsTheFailureKind) {
   for (const FailureReason& expected : reasons) {
     ImagingFault fault(expected.kind, PictureFormat::Png, "detail");
     fault.startsLike = expected.startsLike;
-    const ImagingError error("core's own message", fault);
+    const ImagingError error(fault);
     EXPECT_EQ(PreviewFailureReason(error), QString::fromUtf8(expected.reason))
         << static_cast<int>(expected.kind);
   }

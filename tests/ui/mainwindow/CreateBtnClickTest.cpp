@@ -84,7 +84,7 @@ class CreateBtnClickTest : public ::testing::Test {
     for (int slot = 1; slot <= 4; ++slot) {
       window->LoadSlotPicture(slot, paths[slot - 1]);
       EXPECT_TRUE(window->WaitForSlotLoads());
-      EXPECT_FALSE(window->slotRecord(slot).path.empty()) << "slot " << slot;
+      EXPECT_FALSE(window->slotRecord(slot).source.empty()) << "slot " << slot;
     }
     return paths;
   }
@@ -398,7 +398,7 @@ TEST_F(CreateBtnClickTest, NothingVisibleWithoutAPictureToDraw) {
     for (int slot = 1; slot <= c.loaded.size(); ++slot) {
       window->LoadSlotPicture(slot, c.loaded[slot - 1]);
       EXPECT_TRUE(window->WaitForSlotLoads());
-      ASSERT_FALSE(window->slotRecord(slot).path.empty()) << "slot " << slot;
+      ASSERT_FALSE(window->slotRecord(slot).source.empty()) << "slot " << slot;
     }
     if (c.deleteFiles) {
       for (const QString& path : c.loaded)

@@ -58,13 +58,13 @@ class MainFrmTest : public ::testing::Test {
 
   bool slotIsEmpty(int slot) const {
     const SlotRecord& record = window->slotRecord(slot);
-    return record.path.empty() && record.sourceWidth == 0 && record.sourceHeight == 0 &&
+    return record.source.empty() && record.sourceWidth == 0 && record.sourceHeight == 0 &&
            image(slot)->pixmap().isNull() && image(slot)->toolTip().isEmpty();
   }
 
   void expectLoaded(int slot, const QString& path, int width, int height) const {
     const SlotRecord& record = window->slotRecord(slot);
-    EXPECT_EQ(QString::fromStdString(record.path), path) << "slot " << slot;
+    EXPECT_EQ(QString::fromStdString(record.source.name()), path) << "slot " << slot;
     EXPECT_EQ(record.sourceWidth, width) << "slot " << slot;
     EXPECT_EQ(record.sourceHeight, height) << "slot " << slot;
     EXPECT_EQ(image(slot)->toolTip(), path) << "slot " << slot;
@@ -478,7 +478,7 @@ TEST_F(MainFrmTest, PicturesGivenFillTheEmptySlotsFromSlot1On) {
     window->LoadIntoEmptySlots(test.given);
     EXPECT_TRUE(window->WaitForSlotLoads());
     for (int slot = 1; slot <= 4; ++slot) {
-      EXPECT_EQ(QString::fromStdString(window->slotRecord(slot).path),
+      EXPECT_EQ(QString::fromStdString(window->slotRecord(slot).source.name()),
                 test.after[static_cast<std::size_t>(slot - 1)])
           << "slot " << slot;
       EXPECT_EQ(image(slot)->pixmap().isNull(),

@@ -27,12 +27,10 @@ std::string LibheifMessage(const heif_error& error);
 ImagingFault HeifFault(const heif_error& error, HeifStage stage, const HeifFileFacts& facts,
                        PictureSize size = {});
 
-// Throws ImagingError with fault and the window's text for it: "HEIF エラー"
-// (or "AVIF エラー") and reason.
-[[noreturn]] void ThrowHeifFault(ImagingFault fault, const std::string& reason);
+// Throws ImagingError with fault.
+[[noreturn]] void ThrowHeifFault(ImagingFault fault);
 
-// Throws the ImagingError of HeifFault(error, stage, facts, size), its reason
-// libheif's message.
+// Throws the ImagingError of HeifFault(error, stage, facts, size).
 [[noreturn]] void ThrowHeifError(const heif_error& error, HeifStage stage,
                                  const HeifFileFacts& facts, PictureSize size = {});
 

@@ -31,7 +31,7 @@ struct JpegHeader {
 
 // The headers at the start of source, read as far as the first scan, with
 // the EXIF orientation and the ICC profile they carry. Throws
-// ImagingError "JPEG エラー #%d" when libjpeg rejects the header (a zero-byte
+// ImagingError (libjpeg's message number) when libjpeg rejects the header (a zero-byte
 // file included: libjpeg's empty-input error), its fault telling why
 // (JpegFaultOf), and what the source's reads throw. EXIF data never makes it
 // fail.
@@ -44,7 +44,7 @@ JpegHeader ReadJpegHeader(const ByteSource& source);
 // (CMYK, YCCK) are converted to red, green and blue; every other file gives
 // 24-bit blue, green, red. A file that is cut short decodes as far as libjpeg
 // gets; that and libjpeg's other warnings about damaged data go to report.
-// Throws ImagingError "JPEG エラー #%d" for what libjpeg rejects,
+// Throws ImagingError (libjpeg's message number) for what libjpeg rejects,
 // ImagingError FileChanged when the header no longer says what opened (the
 // header read when the picture was opened) says, what the source's reads
 // throw, and whatever sink throws.

@@ -16,7 +16,7 @@ namespace tavistry {
 
 class JpegDecompressor {
  public:
-  // Throws ImagingError "JPEG エラー #%d" when libjpeg cannot even set up.
+  // Throws ImagingError when libjpeg cannot even set up.
   JpegDecompressor();
   ~JpegDecompressor();
   JpegDecompressor(const JpegDecompressor&) = delete;
@@ -31,7 +31,7 @@ class JpegDecompressor {
   // which is also libjpeg's limit for its own working memory.
   std::uint64_t budget() const noexcept { return budget_; }
 
-  // Each call throws ImagingError "JPEG エラー #%d" with libjpeg's message
+  // Each call throws ImagingError with libjpeg's message
   // number when libjpeg rejects the data, its fault telling the kind
   // (JpegFaultOf). Warnings about damaged data are counted (reportWarnings).
 

@@ -15,7 +15,7 @@ namespace tavistry {
 class JpegPicture final : public EncodedPicture {
  public:
   // Takes the source and reads the header from it; a zero-byte file is kept
-  // as a 0 x 0 picture. Throws ImagingError "JPEG エラー #%d" for a header that
+  // as a 0 x 0 picture. Throws ImagingError (libjpeg's code) for a header that
   // libjpeg rejects, and what the source's reads throw.
   explicit JpegPicture(std::unique_ptr<ByteSource> source);
 

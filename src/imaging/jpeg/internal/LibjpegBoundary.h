@@ -55,7 +55,7 @@ bool CallLibjpeg(JpegErrorTrap& trap, Call&& call) {
 // about damaged data, for a step whose failure leaves the result whole.
 void CountErrorAsDamage(JpegErrorTrap& trap) noexcept;
 
-// Throws ImagingError "JPEG エラー #" and libjpeg's message number, with fault.
+// Throws ImagingError with fault and libjpeg's message number in it.
 [[noreturn]] void ThrowJpegError(int messageCode, ImagingFault fault);
 
 }  // namespace tavistry

@@ -1,4 +1,4 @@
-// Decoding a PNG file through libpng, row by row or into a Bitmap,
+// Decoding a PNG file, its image data inflated by ISA-L or libpng, row by row or into a Bitmap,
 // keeping the colour type's natural layout: gray and indexed pictures as
 // colour-table rows, colour pictures at 24 bits, with the file's transparency
 // key, and alpha blended over white.
@@ -11,6 +11,7 @@
 #include "imaging/bitmap/RowSink.h"
 #include "imaging/format/DecodeReport.h"
 #include "imaging/io/ByteSource.h"
+#include "imaging/png/PngFormat.h"
 
 namespace tavistry {
 
@@ -35,11 +36,12 @@ PngChunkScan ReadPngChunks(const ByteSource& source);
 // (DataEndsEarly), std::bad_alloc, what the source's reads throw, and what
 // sink throws.
 void DecodePngRows(const ByteSource& source, const PngChunkScan& scan, RowSink& sink,
-                   DecodeReport& report);
+                   DecodeReport& report, PngInflater inflater = PngInflater::Isal);
 
 // The whole picture of scan into a Bitmap, as DecodePngRows reads it, with
 // its warnings to report. Throws what DecodePngRows throws, and
 // std::bad_alloc beyond the decode budget.
-Bitmap DecodePng(const ByteSource& source, const PngChunkScan& scan, DecodeReport& report);
+Bitmap DecodePng(const ByteSource& source, const PngChunkScan& scan, DecodeReport& report,
+                 PngInflater inflater = PngInflater::Isal);
 
 }  // namespace tavistry

@@ -12,6 +12,7 @@
 #include "PngChunkScan.h"
 #include "imaging/format/EncodedPicture.h"
 #include "imaging/io/ByteSource.h"
+#include "imaging/png/PngFormat.h"
 
 namespace tavistry {
 
@@ -21,7 +22,8 @@ class PngPicture final : public EncodedPicture {
   // signature and the header, and the orientation of an eXIf chunk and the
   // profile of an iCCP chunk among them. Throws ImagingError with the decoder's texts, and what the
   // source's reads throw.
-  explicit PngPicture(std::unique_ptr<ByteSource> source);
+  explicit PngPicture(std::unique_ptr<ByteSource> source,
+                      PngInflater inflater = PngInflater::Isal);
 
   PictureSize storedSize() const override {
     return {static_cast<std::int32_t>(header_.width), static_cast<std::int32_t>(header_.height)};
@@ -48,6 +50,7 @@ class PngPicture final : public EncodedPicture {
   PngChunkScan scanAgain() const;
 
   std::unique_ptr<ByteSource> source_;
+  PngInflater inflater_;
   PngHeader header_;
   Orientation orientation_ = Orientation::Upright;
   std::optional<std::vector<std::uint8_t>> iccProfile_;

@@ -7,7 +7,7 @@
 namespace tavistry {
 
 // The width and height of the directory's first entry (a stored 0 means 256).
-// Throws ImagingError "アイコンイメージが不正です" when the source is no icon
+// Throws ImagingError (by its fault) when the source is no icon
 // directory (a zero-byte file included), and what the source's reads throw.
 PictureSize ReadIconSize(const ByteSource& source);
 

@@ -9,13 +9,13 @@ namespace tavistry {
 
 // Placeable WMF: the bounding box converted from its units per inch to pixels
 // at 96 per inch. Standard WMF: the extent of the first window-extent record
-// (0 x 0 when there is none). Throws ImagingError "メタファイルが不正です" when
+// (0 x 0 when there is none). Throws ImagingError (by its fault) when
 // the source is no metafile (a zero-byte file included), and what the
 // source's reads throw.
 PictureSize ReadWmfSize(const ByteSource& source);
 
 // The header's frame (in hundredths of a millimetre) converted to pixels at 96
-// per inch. Throws ImagingError "メタファイルが不正です" when the source is no
+// per inch. Throws ImagingError (by its fault) when the source is no
 // enhanced metafile, and what the source's reads throw.
 PictureSize ReadEmfSize(const ByteSource& source);
 

@@ -11,17 +11,13 @@ namespace tavistry {
 
 class SizeOnlyPicture final : public EncodedPicture {
  public:
-  // className is the class the copy failure names the picture by ("TIcon",
-  // "TMetafile").
-  SizeOnlyPicture(PictureSize size, const char* className, PictureFormat format)
-      : size_(size), className_(className), format_(format) {}
+  SizeOnlyPicture(PictureSize size, PictureFormat format) : size_(size), format_(format) {}
 
   PictureSize storedSize() const override { return size_; }
   // No pixels are ever read, so no budget is ever judged by the file.
   std::uint64_t fileBytes() const noexcept override { return 0; }
 
-  // Both throw ImagingError "%s を TBitmap に代入することはできません" with
-  // the class name (NoPixels).
+  // Both throw ImagingError NoPixels.
   void streamTo(RowSink& sink, DecodeReport& report) const override;
   void copyTo(Bitmap& destination, DecodeReport& report) override;
 
@@ -29,7 +25,6 @@ class SizeOnlyPicture final : public EncodedPicture {
   [[noreturn]] void throwCannotCopy() const;
 
   PictureSize size_;
-  const char* className_;
   PictureFormat format_;
 };
 

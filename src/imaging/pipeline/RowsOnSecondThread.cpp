@@ -1,0 +1,102 @@
+// One mutex and one condition variable guard the ring; the producer copies
+// into the batch after the queued ones without the lock (the consumer never
+// touches it until it is queued), and the consumer hands a queued batch to
+// the sink without the lock (the producer never touches it until released).
+#include "imaging/pipeline/RowsOnSecondThread.h"
+
+#include <cstring>
+#include <utility>
+
+#include "imaging/bitmap/PixelFormat.h"
+
+namespace tavistry {
+
+RowsOnSecondThread::RowsOnSecondThread(RowSink& next) : next_(next) {}
+
+RowsOnSecondThread::~RowsOnSecondThread() {
+  {
+    std::lock_guard lock(mutex_);
+    abandoned_ = true;
+  }
+  changed_.notify_all();
+  if (consumer_.joinable())
+    consumer_.join();
+}
+
+void RowsOnSecondThread::begin(const RowFormat& format) {
+  next_.begin(format);
+  rowBytes_ = RowPixelBytes(format.width, format.pixelFormat);
+  // One batch more than may wait: the one being filled.
+  batches_.resize(kQueuedBatches + 1);
+  for (Batch& batch : batches_)
+    batch.bytes.resize(kBatchRows * rowBytes_);
+  consumer_ = std::thread([this] { consume(); });
+}
+
+void RowsOnSecondThread::takeRows(std::span<const std::uint8_t* const> rows) {
+  for (const std::uint8_t* row : rows) {
+    Batch& filling = batches_[filling_];
+    std::memcpy(filling.bytes.data() + fillingRows_ * rowBytes_, row, rowBytes_);
+    if (++fillingRows_ == kBatchRows)
+      publishFilling();
+  }
+}
+
+void RowsOnSecondThread::finish() {
+  if (fillingRows_ > 0)
+    publishFilling();
+  std::unique_lock lock(mutex_);
+  ended_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return failure_ || (queued_ == 0 && idle_); });
+  if (failure_)
+    std::rethrow_exception(failure_);
+}
+
+// Queues the batch being filled, then waits until the ring has room for the
+// next one; throws the consumer's failure instead.
+void RowsOnSecondThread::publishFilling() {
+  std::unique_lock lock(mutex_);
+  if (failure_)
+    std::rethrow_exception(failure_);
+  batches_[filling_].rows = fillingRows_;
+  ++queued_;
+  filling_ = (filling_ + 1) % batches_.size();
+  fillingRows_ = 0;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return failure_ || queued_ < kQueuedBatches; });
+  if (failure_)
+    std::rethrow_exception(failure_);
+}
+
+void RowsOnSecondThread::consume() {
+  std::vector<const std::uint8_t*> pointers(kBatchRows);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return abandoned_ || queued_ > 0 || ended_; });
+    if (abandoned_ || queued_ == 0)
+      return;
+    Batch& batch = batches_[head_];
+    idle_ = false;
+    lock.unlock();
+    for (std::size_t i = 0; i < batch.rows; ++i)
+      pointers[i] = batch.bytes.data() + i * rowBytes_;
+    std::exception_ptr failure;
+    try {
+      next_.takeRows(std::span(pointers.data(), batch.rows));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    idle_ = true;
+    head_ = (head_ + 1) % batches_.size();
+    --queued_;
+    if (failure)
+      failure_ = failure;
+    changed_.notify_all();
+    if (failure_)
+      return;
+  }
+}
+
+}  // namespace tavistry
