@@ -23,7 +23,6 @@ constexpr std::uint64_t kFloorBytes = std::uint64_t{64} << 20;
 
 constexpr std::uint64_t kUnknown = std::numeric_limits<std::uint64_t>::max();
 
-
 }  // namespace
 
 std::uint64_t DecodeBudget(std::uint64_t fileBytes, std::uint64_t availableBytes) noexcept {
@@ -35,6 +34,5 @@ std::uint64_t DecodeBudget(std::uint64_t fileBytes, std::uint64_t availableBytes
 std::uint64_t DecodeBudget(std::uint64_t fileBytes) {
   return DecodeBudget(fileBytes, AvailableMemory());
 }
-
 
 }  // namespace tavistry
