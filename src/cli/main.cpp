@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/ExitStatus.h"
+#include "cli/ProgramStart.h"
 #include "cli/SheetCommand.h"
 #include "cli/options/BashCompletion.h"
 #include "cli/options/CommandLine.h"
@@ -54,7 +55,8 @@ int MakeSheet(tavistry::SheetOptions& options) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  tavistry::PrepareStandardStreams();
+  const std::vector<std::string> arguments = tavistry::ProgramArguments(argc, argv);
 
   tavistry::ParsedCommandLine parsed;
   try {

@@ -1,38 +1,15 @@
-// Output checks by file identity: stat follows symbolic links, so the device
-// and inode pair names the file that writing would replace, however it is
-// spelled. The sheet's height is checked against the limit of the one format
-// it is written in.
+// Output checks by file identity (FileIdentity), which names the file that
+// writing would replace, however it is spelled. The sheet's height is checked
+// against the limit of the one format it is written in.
 #include "cli/output/OutputCheck.h"
 
-#include <sys/stat.h>
-
 #include "cli/ExitStatus.h"
+#include "cli/output/FileIdentity.h"
 #include "cli/pictures/ShownName.h"
 #include "imaging/jpeg/JpegWriter.h"
 #include "imaging/png/PngWriter.h"
 
 namespace tavistry {
-namespace {
-
-struct FileIdentity {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0)
-    return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino};
-}
-
-bool NameIsTaken(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
-}
-
-}  // namespace
 
 std::optional<OutputRefusal> CheckOutput(const SheetOptions& options) {
   if (options.output == kStandardOutputName)

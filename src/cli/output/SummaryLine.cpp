@@ -1,11 +1,10 @@
 // The summary line and the porcelain line of a written sheet.
 #include "cli/output/SummaryLine.h"
 
-#include <langinfo.h>
-
 #include <clocale>
 #include <string_view>
 
+#include "cli/output/LocaleCodeset.h"
 #include "cli/pictures/ShownName.h"
 #include "sheet/SizeCaption.h"
 
@@ -13,8 +12,7 @@ namespace tavistry {
 
 SummaryStyle StyleOfLocale() {
   SummaryStyle style;
-  const char* codeset = ::nl_langinfo(CODESET);
-  if (codeset != nullptr && std::string_view(codeset) == "UTF-8")
+  if (LocaleIsUtf8())
     style.timesSign = "×";
   const char* separator = std::localeconv()->thousands_sep;
   if (separator != nullptr)

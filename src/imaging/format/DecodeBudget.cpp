@@ -2,12 +2,8 @@
 // is available.
 #include "imaging/format/DecodeBudget.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <string>
 
 namespace tavistry {
 namespace {
@@ -27,18 +23,6 @@ constexpr std::uint64_t kFloorBytes = std::uint64_t{64} << 20;
 
 constexpr std::uint64_t kUnknown = std::numeric_limits<std::uint64_t>::max();
 
-std::uint64_t MemAvailableFromProc() {
-  std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  std::uint64_t kilobytes = 0;
-  std::string unit;
-  while (meminfo >> key >> kilobytes >> unit) {
-    if (key == "MemAvailable:")
-      return kilobytes * 1024;
-  }
-  return kUnknown;
-}
-
 }  // namespace
 
 std::uint64_t DecodeBudget(std::uint64_t fileBytes, std::uint64_t availableBytes) noexcept {
@@ -49,17 +33,6 @@ std::uint64_t DecodeBudget(std::uint64_t fileBytes, std::uint64_t availableBytes
 
 std::uint64_t DecodeBudget(std::uint64_t fileBytes) {
   return DecodeBudget(fileBytes, AvailableMemory());
-}
-
-std::uint64_t AvailableMemory() {
-  const std::uint64_t available = MemAvailableFromProc();
-  if (available != kUnknown)
-    return available;
-  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
-  const long pageBytes = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageBytes <= 0)
-    return kUnknown;
-  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageBytes);
 }
 
 }  // namespace tavistry

@@ -13,6 +13,7 @@
 #include "support/JpegFixtures.h"
 #include "support/LittleEndianBytes.h"
 #include "support/MetafileFixtures.h"
+#include "support/OpenHandles.h"
 #include "support/PngFixtures.h"
 #include "support/TemporaryFolder.h"
 
@@ -55,8 +56,7 @@ std::string Facts(const ImagingFault& fault) {
 }
 
 std::size_t OpenFileDescriptors() {
-  return static_cast<std::size_t>(std::distance(
-      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+  return test::OpenHandleCount();
 }
 
 struct ExtensionCase {
