@@ -10,14 +10,10 @@
 #include <cerrno>
 #include <utility>
 
-#include "imaging/ImagingError.h"
+#include "imaging/io/FileSourceFaults.h"
 
 namespace tavistry {
 namespace {
-
-[[noreturn]] void ThrowCannotOpen(const std::string& path, int systemError) {
-  throw ImagingError(CannotReadFault(path, systemError));
-}
 
 class FileSource final : public ByteSource {
  public:
@@ -41,24 +37,13 @@ class FileSource final : public ByteSource {
       if (got < 0)
         ThrowCannotOpen(path_, errno);
       if (got == 0)
-        throwShrunk(offset + done);
+        ThrowFileShrunk(path_, offset + done, size_);
       done += static_cast<std::size_t>(got);
     }
     return done;
   }
 
  private:
-  // The file ends before the size it had when it was opened: someone
-  // truncated or rewrote it meanwhile, and what is left is not the picture
-  // whose header was read.
-  [[noreturn]] void throwShrunk(std::uint64_t end) const {
-    ImagingFault fault(
-        ImagingFailure::FileChanged, PictureFormat::Unknown,
-        "it ends after " + std::to_string(end) + " of " + std::to_string(size_) + " bytes");
-    fault.file = path_;
-    throw ImagingError(std::move(fault));
-  }
-
   std::string path_;
   int fd_;
   std::uint64_t size_;

@@ -10,17 +10,13 @@
 #include <climits>
 #include <utility>
 
-#include "imaging/ImagingError.h"
 #include "imaging/io/FileSource.h"
+#include "imaging/io/FileSourceFaults.h"
 #include "platform/WideText.h"
 #include "platform/WindowsErrors.h"
 
 namespace tavistry {
 namespace {
-
-[[noreturn]] void ThrowCannotOpen(const std::string& path, int systemError) {
-  throw ImagingError(CannotReadFault(path, systemError));
-}
 
 // ReadFile takes at most a DWORD of bytes at a time.
 constexpr std::size_t kLargestRead = 1u << 30;
@@ -48,28 +44,17 @@ class FileSource final : public ByteSource {
       DWORD got = 0;
       if (!::ReadFile(file_, buffer.data() + done, asked, &got, &position)) {
         if (::GetLastError() == ERROR_HANDLE_EOF)
-          throwShrunk(at);
+          ThrowFileShrunk(path_, at, size_);
         ThrowCannotOpen(path_, LastErrorAsErrno());
       }
       if (got == 0)
-        throwShrunk(at);
+        ThrowFileShrunk(path_, at, size_);
       done += got;
     }
     return done;
   }
 
  private:
-  // The file ends before the size it had when it was opened: someone
-  // truncated or rewrote it meanwhile, and what is left is not the picture
-  // whose header was read.
-  [[noreturn]] void throwShrunk(std::uint64_t end) const {
-    ImagingFault fault(
-        ImagingFailure::FileChanged, PictureFormat::Unknown,
-        "it ends after " + std::to_string(end) + " of " + std::to_string(size_) + " bytes");
-    fault.file = path_;
-    throw ImagingError(std::move(fault));
-  }
-
   std::string path_;
   HANDLE file_;
   std::uint64_t size_;
