@@ -2,6 +2,9 @@
 // mean of the source pixels in its span, each weighted by the part of it the
 // span covers, in 16.16 fixed point. Rows go through eight at a time in a
 // transposed, vectorised block, with the row-by-row form as its reference.
+// Each form is written once for any number of working channels: three for
+// blue, green and red, one for gray rows, which the streamed reduction keeps
+// at one byte a pixel until their reduced rows are stored.
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -25,7 +28,9 @@ namespace tavistry {
 namespace stretch {
 namespace {
 
-constexpr int kChannels = 3;
+// The channels the tables are sized for; gray rows use a third of them.
+constexpr int kBgrChannels = static_cast<int>(WorkingChannels::Bgr);
+constexpr int kGrayChannels = static_cast<int>(WorkingChannels::Gray);
 
 // Where output pixel k takes its source pixels from: the pixel its span starts
 // in (with the part of it the span covers), the whole pixels after it, and the
@@ -60,13 +65,14 @@ void StoreMeans(const Sum* numerators, std::uint8_t* out, std::size_t count,
 }
 
 // The channel sums of `count` whole pixels, one pixel at a time: the reference
-// form, used where the fast form below does not apply.
-template <typename Sum>
-std::array<Sum, kChannels> SumPixels(const std::uint8_t* pixels, std::int32_t count) {
-  std::array<Sum, kChannels> sums{};
+// form, used where the fast form below does not apply (for gray rows it is a
+// plain sum of bytes, which the compiler vectorises itself).
+template <typename Sum, int Channels>
+std::array<Sum, Channels> SumPixels(const std::uint8_t* pixels, std::int32_t count) {
+  std::array<Sum, Channels> sums{};
   for (std::int32_t j = 0; j < count; ++j) {
-    for (int c = 0; c < kChannels; ++c)
-      sums[c] += pixels[kChannels * j + c];
+    for (int c = 0; c < Channels; ++c)
+      sums[c] += pixels[Channels * j + c];
   }
   return sums;
 }
@@ -86,27 +92,27 @@ PixelPairLanes LoadPixelPair(const std::uint8_t* pixels) {
 // The same sums as SumPixels, two pixels per vector addition. Each load reads
 // eight bytes for six, so the two bytes after the run must be readable: true
 // for every span but the last, which ends in a partial or further pixel.
-std::array<std::int32_t, kChannels> SumPixelsInPairs(const std::uint8_t* pixels,
-                                                     std::int32_t count) {
+std::array<std::int32_t, kBgrChannels> SumPixelsInPairs(const std::uint8_t* pixels,
+                                                        std::int32_t count) {
   PixelPairLanes pairs{};
   std::int32_t j = 0;
   for (; j + 2 <= count; j += 2)
-    pairs += LoadPixelPair(pixels + kChannels * j);
-  std::array<std::int32_t, kChannels> sums = {pairs[0] + pairs[3], pairs[1] + pairs[4],
-                                              pairs[2] + pairs[5]};
+    pairs += LoadPixelPair(pixels + kBgrChannels * j);
+  std::array<std::int32_t, kBgrChannels> sums = {pairs[0] + pairs[3], pairs[1] + pairs[4],
+                                                 pairs[2] + pairs[5]};
   if (j < count) {
-    for (int c = 0; c < kChannels; ++c)
-      sums[c] += pixels[kChannels * j + c];
+    for (int c = 0; c < kBgrChannels; ++c)
+      sums[c] += pixels[kBgrChannels * j + c];
   }
   return sums;
 }
 
 // Sum of one span's pixels with their weights, plus the rounding term.
-template <typename Sum>
+template <typename Sum, int Channels>
 void SpanSums(const std::uint8_t* pixel, const ReduceSpan& span,
-              const std::array<Sum, kChannels>& whole, Sum half, Sum* out) {
-  const std::uint8_t* last = pixel + static_cast<std::ptrdiff_t>(kChannels) * (span.wholeCount + 1);
-  for (int c = 0; c < kChannels; ++c) {
+              const std::array<Sum, Channels>& whole, Sum half, Sum* out) {
+  const std::uint8_t* last = pixel + static_cast<std::ptrdiff_t>(Channels) * (span.wholeCount + 1);
+  for (int c = 0; c < Channels; ++c) {
     Sum value = Sum{span.firstWeight} * pixel[c] + (whole[c] << kFixedShift) + half;
     if (span.lastWeight != 0)
       value += Sum{span.lastWeight} * last[c];
@@ -116,23 +122,23 @@ void SpanSums(const std::uint8_t* pixel, const ReduceSpan& span,
 
 // One row of ReduceWidth: the weighted sums of every span, plus the rounding
 // term, into numerators; then the quotients into the destination row.
-template <typename Sum>
+template <typename Sum, int Channels>
 void ReduceRow(const std::uint8_t* source, std::uint8_t* destination, const SpanTable& spans,
                Sum half, const SpanQuotient<Sum>& quotient, Sum* numerators) {
   const std::size_t lastSpan = spans.size() - 1;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const ReduceSpan& span = spans[k];
-    const std::uint8_t* pixel = source + static_cast<std::ptrdiff_t>(kChannels) * span.first;
-    std::array<Sum, kChannels> whole;
-    if constexpr (std::is_same_v<Sum, std::int32_t>) {
-      whole = k < lastSpan ? SumPixelsInPairs(pixel + kChannels, span.wholeCount)
-                           : SumPixels<Sum>(pixel + kChannels, span.wholeCount);
+    const std::uint8_t* pixel = source + static_cast<std::ptrdiff_t>(Channels) * span.first;
+    std::array<Sum, Channels> whole;
+    if constexpr (std::is_same_v<Sum, std::int32_t> && Channels == kBgrChannels) {
+      whole = k < lastSpan ? SumPixelsInPairs(pixel + Channels, span.wholeCount)
+                           : SumPixels<Sum, Channels>(pixel + Channels, span.wholeCount);
     } else {
-      whole = SumPixels<Sum>(pixel + kChannels, span.wholeCount);
+      whole = SumPixels<Sum, Channels>(pixel + Channels, span.wholeCount);
     }
-    SpanSums(pixel, span, whole, half, numerators + kChannels * k);
+    SpanSums<Sum, Channels>(pixel, span, whole, half, numerators + Channels * k);
   }
-  StoreMeans(numerators, destination, kChannels * spans.size(), quotient);
+  StoreMeans(numerators, destination, Channels * spans.size(), quotient);
 }
 
 // Eight rows at a time: the block is transposed so that each byte column
@@ -206,17 +212,18 @@ BlockLanes32 Weighted(BlockLanes16 column, std::int32_t weight) {
   return Widen(low) + (Widen(high) << 8);
 }
 
-// The numerators of every span for eight rows: numerators[(3k + c) · 8 + r].
+// The numerators of every span for eight rows: numerators[(Channels · k + c) · 8 + r].
+template <int Channels>
 void ReduceBlockColumns(const std::uint16_t* columns, const SpanTable& spans, std::uint32_t half,
                         BlockLanes32* numerators) {
   for (const ReduceSpan& span : spans) {
-    const std::size_t firstByte = static_cast<std::size_t>(kChannels) * span.first;
+    const std::size_t firstByte = static_cast<std::size_t>(Channels) * span.first;
     const std::size_t lastByte =
-        firstByte + static_cast<std::size_t>(kChannels) * (span.wholeCount + 1);
-    for (int c = 0; c < kChannels; ++c) {
+        firstByte + static_cast<std::size_t>(Channels) * (span.wholeCount + 1);
+    for (int c = 0; c < Channels; ++c) {
       BlockLanes16 whole{};
       for (std::int32_t j = 1; j <= span.wholeCount; ++j) {
-        whole += LoadColumn(columns, firstByte + static_cast<std::size_t>(kChannels) * j + c);
+        whole += LoadColumn(columns, firstByte + static_cast<std::size_t>(Channels) * j + c);
       }
       BlockLanes32 total = (Widen(whole) << kFixedShift) + half;
       total += Weighted(LoadColumn(columns, firstByte + c), span.firstWeight);
@@ -227,7 +234,8 @@ void ReduceBlockColumns(const std::uint16_t* columns, const SpanTable& spans, st
   }
 }
 
-// Block scratch: the transposed source rows, the numerators and the means.
+// Block scratch: the transposed source rows, the numerators and the means,
+// sized for 24-bit rows.
 struct BlockWork {
   BlockWork(std::size_t sourceBytes, std::size_t destinationBytes,
             std::pmr::memory_resource& memory)
@@ -239,12 +247,14 @@ struct BlockWork {
   std::pmr::vector<std::uint8_t> means;
 };
 
+// sourceBytes: the bytes of one source row, Channels to a pixel.
+template <int Channels>
 void ReduceBlock(const std::uint8_t* const* sources, std::uint8_t* const* destinations,
-                 const SpanTable& spans, std::uint32_t half,
+                 std::size_t sourceBytes, const SpanTable& spans, std::uint32_t half,
                  const SpanQuotient<std::int32_t>& quotient, BlockWork& work) {
-  const std::size_t destinationBytes = kChannels * spans.size();
-  TransposeBlock(sources, work.columns.size() / kBlockRows, work.columns.data());
-  ReduceBlockColumns(work.columns.data(), spans, half, work.numerators.data());
+  const std::size_t destinationBytes = Channels * spans.size();
+  TransposeBlock(sources, sourceBytes, work.columns.data());
+  ReduceBlockColumns<Channels>(work.columns.data(), spans, half, work.numerators.data());
   const auto* numerators = reinterpret_cast<const std::uint32_t*>(work.numerators.data());
   std::uint8_t* means = work.means.data();
   for (std::size_t i = 0; i < destinationBytes * kBlockRows; ++i) {
@@ -265,9 +275,10 @@ class WidthReduction::Sums {
  public:
   virtual ~Sums() = default;
   virtual bool takesBlocks() const noexcept = 0;
-  virtual void reduceRow(const std::uint8_t* source, std::uint8_t* destination) = 0;
-  virtual void reduceBlock(const std::uint8_t* const* sources,
-                           std::uint8_t* const* destinations) = 0;
+  virtual void reduceRow(const std::uint8_t* source, std::uint8_t* destination,
+                         WorkingChannels channels) = 0;
+  virtual void reduceBlock(const std::uint8_t* const* sources, std::uint8_t* const* destinations,
+                           WorkingChannels channels) = 0;
 };
 
 template <typename Sum>
@@ -276,33 +287,55 @@ class WidthReduction::SumsOf final : public WidthReduction::Sums {
   // The tables are obtained in a fixed order: spans, numerators, block scratch.
   SumsOf(std::int32_t sourceSize, std::int32_t destinationSize, bool withBlocks,
          std::pmr::memory_resource& workMemory)
-      : spans_(MakeSpanTable(sourceSize, destinationSize, workMemory)),
-        numerators_(static_cast<std::size_t>(kChannels) * destinationSize, &workMemory),
+      : sourceSize_(static_cast<std::size_t>(sourceSize)),
+        spans_(MakeSpanTable(sourceSize, destinationSize, workMemory)),
+        numerators_(static_cast<std::size_t>(kBgrChannels) * destinationSize, &workMemory),
         divisor_(ReduceDivisorFor(sourceSize, destinationSize)),
         quotient_(divisor_.scale) {
     if (kBlocks && withBlocks) {
-      block_.emplace(static_cast<std::size_t>(kChannels) * sourceSize,
-                     static_cast<std::size_t>(kChannels) * destinationSize, workMemory);
+      block_.emplace(static_cast<std::size_t>(kBgrChannels) * sourceSize,
+                     static_cast<std::size_t>(kBgrChannels) * destinationSize, workMemory);
     }
   }
 
   bool takesBlocks() const noexcept override { return block_.has_value(); }
 
-  void reduceRow(const std::uint8_t* source, std::uint8_t* destination) override {
-    ReduceRow(source, destination, spans_, static_cast<Sum>(divisor_.half), quotient_,
-              numerators_.data());
+  void reduceRow(const std::uint8_t* source, std::uint8_t* destination,
+                 WorkingChannels channels) override {
+    if (channels == WorkingChannels::Gray) {
+      reduceRowOf<kGrayChannels>(source, destination);
+    } else {
+      reduceRowOf<kBgrChannels>(source, destination);
+    }
   }
 
-  void reduceBlock(const std::uint8_t* const* sources, std::uint8_t* const* destinations) override {
+  void reduceBlock(const std::uint8_t* const* sources, std::uint8_t* const* destinations,
+                   WorkingChannels channels) override {
     if constexpr (kBlocks) {
-      ReduceBlock(sources, destinations, spans_, static_cast<std::uint32_t>(divisor_.half),
-                  quotient_, *block_);
+      if (channels == WorkingChannels::Gray) {
+        reduceBlockOf<kGrayChannels>(sources, destinations);
+      } else {
+        reduceBlockOf<kBgrChannels>(sources, destinations);
+      }
     }
   }
 
  private:
   static constexpr bool kBlocks = std::is_same_v<Sum, std::int32_t>;
 
+  template <int Channels>
+  void reduceRowOf(const std::uint8_t* source, std::uint8_t* destination) {
+    ReduceRow<Sum, Channels>(source, destination, spans_, static_cast<Sum>(divisor_.half),
+                             quotient_, numerators_.data());
+  }
+
+  template <int Channels>
+  void reduceBlockOf(const std::uint8_t* const* sources, std::uint8_t* const* destinations) {
+    ReduceBlock<Channels>(sources, destinations, Channels * sourceSize_, spans_,
+                          static_cast<std::uint32_t>(divisor_.half), quotient_, *block_);
+  }
+
+  std::size_t sourceSize_;
   SpanTable spans_;
   std::pmr::vector<Sum> numerators_;
   ReduceDivisor divisor_;
@@ -327,13 +360,14 @@ bool WidthReduction::takesBlocks() const noexcept {
   return sums_->takesBlocks();
 }
 
-void WidthReduction::reduceRow(const std::uint8_t* source, std::uint8_t* destination) {
-  sums_->reduceRow(source, destination);
+void WidthReduction::reduceRow(const std::uint8_t* source, std::uint8_t* destination,
+                               WorkingChannels channels) {
+  sums_->reduceRow(source, destination, channels);
 }
 
 void WidthReduction::reduceBlock(const std::uint8_t* const* sources,
-                                 std::uint8_t* const* destinations) {
-  sums_->reduceBlock(sources, destinations);
+                                 std::uint8_t* const* destinations, WorkingChannels channels) {
+  sums_->reduceBlock(sources, destinations, channels);
 }
 
 namespace {

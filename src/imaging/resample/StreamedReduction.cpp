@@ -1,8 +1,12 @@
-// The streamed reduction: rows go to 24 bits, through the width pass (eight at
-// a time where ReduceWidth takes eight at a time) and into the height sums,
-// which finish each output row as soon as the last source row of its span has
-// been added. The width pass is ReduceWidth's own; the height sums do what
-// ReduceHeight does, driven by the source rows instead of the output rows.
+// The streamed reduction: rows go to their working form, through the width
+// pass (eight at a time where ReduceWidth takes eight at a time) and into the
+// height sums, which finish each output row as soon as the last source row of
+// its span has been added. The width pass is ReduceWidth's own; the height
+// sums do what ReduceHeight does, driven by the source rows instead of the
+// output rows. The working form is 24 bits, or for a gray picture (an indexed
+// one whose colours are all grays) one level a pixel, widened to 24 bits only
+// as each reduced row is stored: each channel is reduced alone, so the level
+// reduced once is what each of its three equal channels would give.
 #include "imaging/resample/StreamedReduction.h"
 
 #include <cstring>
@@ -12,6 +16,7 @@
 
 #include "imaging/ImagingError.h"
 #include "imaging/bitmap/Bgr24RowConverter.h"
+#include "imaging/bitmap/GrayLevelRows.h"
 #include "imaging/resample/AreaReduce.h"
 #include "imaging/resample/ReduceHeightRows.h"
 #include "imaging/resample/StretchFixedPoint.h"
@@ -20,13 +25,22 @@
 namespace tavistry {
 namespace {
 
-constexpr std::size_t kChannels = 3;
+using stretch::WorkingChannels;
+
+// The bytes a pixel has in the working rows, and the most it can have, for
+// which everything is set aside before the rows' format is known.
+constexpr std::size_t BytesPerPixel(WorkingChannels channels) {
+  return static_cast<std::size_t>(channels);
+}
+constexpr std::size_t kMostBytesPerPixel = BytesPerPixel(WorkingChannels::Bgr);
 constexpr int kBlockRows = stretch::WidthReduction::kBlockRows;
 
 // The height pass, fed one row of the final width at a time, top to bottom.
 class HeightStage {
  public:
   virtual ~HeightStage() = default;
+  // Before the first row: the rows' working channels (24 bits until said).
+  virtual void use(WorkingChannels channels) = 0;
   virtual void add(const std::uint8_t* row) = 0;
 };
 
@@ -41,12 +55,17 @@ class HeightAccumulation final : public HeightStage {
                      std::pmr::memory_resource& workMemory)
       : sourceSize_(sourceHeight),
         destinationSize_(result.height()),
-        bytes_(kChannels * static_cast<std::size_t>(result.width())),
+        bytes_(kMostBytesPerPixel * static_cast<std::size_t>(result.width())),
         sums_(bytes_, &workMemory),
         divisor_(stretch::ReduceDivisorFor(sourceSize_, destinationSize_)),
         quotient_(divisor_.scale),
         end_(stretch::ReduceBoundary(1, sourceSize_, destinationSize_)),
         result_(result) {}
+
+  void use(WorkingChannels channels) override {
+    channels_ = channels;
+    bytes_ = BytesPerPixel(channels) * static_cast<std::size_t>(result_.width());
+  }
 
   void add(const std::uint8_t* row) override {
     const std::int32_t j = next_++;
@@ -54,6 +73,8 @@ class HeightAccumulation final : public HeightStage {
     while (k_ < destinationSize_ && j == lastRowOfSpan()) {
       stretch::StoreRowMeans(sums_.data(), static_cast<Sum>(divisor_.half), result_.row(k_), bytes_,
                              quotient_);
+      if (channels_ == WorkingChannels::Gray)
+        WidenGrayRowToBgr24(result_.row(k_), result_.width());
       ++k_;
       firstWeight_ = stretch::kFixedOne - end_.fraction;
       start_ = end_.index;
@@ -82,7 +103,8 @@ class HeightAccumulation final : public HeightStage {
 
   std::int32_t sourceSize_;
   std::int32_t destinationSize_;
-  std::size_t bytes_;
+  WorkingChannels channels_ = WorkingChannels::Bgr;
+  std::size_t bytes_;  // of a working row of the result's width
   std::pmr::vector<Sum> sums_;
   stretch::ReduceDivisor divisor_;
   stretch::SpanQuotient<Sum> quotient_;
@@ -111,8 +133,9 @@ bool CanStreamReduction(std::int32_t sourceWidth, std::int32_t sourceHeight, std
 }
 
 // Everything one stream needs from construction to take(): the two passes
-// where their axis shrinks, the staged rows and the result, set aside first;
-// then, from begin(), the conversion to 24 bits.
+// where their axis shrinks, the staged rows and the result, set aside first,
+// for 24-bit working rows (gray rows need a third); then, from begin(), the
+// working channels and the conversion to them.
 class StreamedReduction::Stages {
  public:
   Stages(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t width,
@@ -137,8 +160,7 @@ class StreamedReduction::Stages {
     }
     result_.setTransparent(format.transparent);
     result_.setTransparentColour(format.transparentColour);
-    if (format.pixelFormat != PixelFormat::Bgr24)
-      converter_.emplace(format.pixelFormat, format.colourTable, format.channelMasks);
+    chooseWorkingForm(format);
     started_ = true;
   }
 
@@ -146,8 +168,8 @@ class StreamedReduction::Stages {
     if (!started_ || rows.size() > static_cast<std::size_t>(sourceHeight_ - rowsTaken_))
       throw AssertionFailure();
     for (std::size_t i = 0; i < rows.size();) {
-      // Eight 24-bit rows from the producer go into the block as they are.
-      if (!converter_ && staged_ == 0 && rowsTaken_ + kBlockRows <= blockRowsEnd_ &&
+      // Eight rows from the producer in the working form go into the block as they are.
+      if (rowsAreWorking_ && staged_ == 0 && rowsTaken_ + kBlockRows <= blockRowsEnd_ &&
           rows.size() - i >= kBlockRows) {
         rowsTaken_ += kBlockRows;
         reduceBlock(rows.data() + i);
@@ -176,44 +198,77 @@ class StreamedReduction::Stages {
     }
     if (result_.height() < sourceHeight_)
       heightPass_ = MakeHeightStage(sourceHeight_, result_, workMemory);
-    // Rows are staged in 24 bits for the passes when their format needs
-    // converting, which only begin() tells; the one row (or block) is set
-    // aside whatever the format, so that no memory is asked for once rows
-    // may have been decoded. Without a pass rows convert straight into the result.
+    // Rows are staged in their working form for the passes when their format
+    // needs converting, which only begin() tells; the one row (or block) is
+    // set aside for 24 bits whatever the format, so that no memory is asked
+    // for once rows may have been decoded. Without a pass rows convert
+    // straight into the result.
     const std::size_t stagedRows = blockRowsEnd_ > 0 ? kBlockRows : 1;
     if (widthPass_ || heightPass_)
-      sourceRows_.resize(stagedRows * sourceRowBytes());
+      sourceRows_.resize(stagedRows * kMostBytesPerPixel * static_cast<std::size_t>(sourceWidth_));
     if (widthPass_ && heightPass_)
-      reducedRows_.resize(stagedRows * kChannels * static_cast<std::size_t>(width));
+      reducedRows_.resize(stagedRows * kMostBytesPerPixel * static_cast<std::size_t>(width));
   }
 
-  std::size_t sourceRowBytes() const { return kChannels * static_cast<std::size_t>(sourceWidth_); }
-  std::uint8_t* sourceRow(int slot) { return sourceRows_.data() + slot * sourceRowBytes(); }
+  // Gray pictures that are reduced work in levels; every other picture, and
+  // one that keeps its size, in 24 bits.
+  void chooseWorkingForm(const RowFormat& format) {
+    const bool reduces = widthPass_ || heightPass_;
+    std::optional<GrayLevels> levels;
+    if (reduces)
+      levels = GrayLevelsOf(format.pixelFormat, format.colourTable);
+    if (levels) {
+      channels_ = WorkingChannels::Gray;
+      grayConverter_.emplace(format.pixelFormat, *levels);
+      rowsAreWorking_ = grayConverter_->rowsAreLevels();
+      if (heightPass_)
+        heightPass_->use(channels_);
+    } else if (format.pixelFormat == PixelFormat::Bgr24) {
+      rowsAreWorking_ = true;
+    } else {
+      converter_.emplace(format.pixelFormat, format.colourTable, format.channelMasks);
+    }
+  }
+
+  std::size_t workingBytes(std::int32_t width) const {
+    return BytesPerPixel(channels_) * static_cast<std::size_t>(width);
+  }
+  std::uint8_t* sourceRow(int slot) {
+    return sourceRows_.data() + static_cast<std::size_t>(slot) * workingBytes(sourceWidth_);
+  }
 
   // Where the width pass puts the row it makes of source row y (slot r of a
   // block): straight into the result when the height keeps its size.
   std::uint8_t* widthOutput(int r, std::int32_t y) {
     if (!heightPass_)
       return result_.row(y);
-    return reducedRows_.data() + r * kChannels * static_cast<std::size_t>(result_.width());
+    return reducedRows_.data() + static_cast<std::size_t>(r) * workingBytes(result_.width());
   }
 
-  void toBgr24(const std::uint8_t* row, std::uint8_t* out) const {
-    if (converter_) {
+  // Result row y, written by the width pass alone, in 24 bits.
+  void completeResultRow(std::int32_t y) {
+    if (channels_ == WorkingChannels::Gray)
+      WidenGrayRowToBgr24(result_.row(y), result_.width());
+  }
+
+  void toWorkingForm(const std::uint8_t* row, std::uint8_t* out) const {
+    if (grayConverter_) {
+      grayConverter_->convert(row, out, sourceWidth_);
+    } else if (converter_) {
       converter_->convert(row, out, sourceWidth_);
     } else {
-      std::memcpy(out, row, sourceRowBytes());
+      std::memcpy(out, row, workingBytes(sourceWidth_));
     }
   }
 
   void takeRow(const std::uint8_t* row) {
     const std::int32_t y = rowsTaken_++;
     if (!widthPass_ && !heightPass_) {
-      toBgr24(row, result_.row(y));
+      toWorkingForm(row, result_.row(y));  // 24 bits: nothing is reduced
       return;
     }
     if (y < blockRowsEnd_) {
-      toBgr24(row, sourceRow(staged_));
+      toWorkingForm(row, sourceRow(staged_));
       if (++staged_ == kBlockRows) {
         staged_ = 0;
         const std::uint8_t* sources[kBlockRows];
@@ -223,19 +278,22 @@ class StreamedReduction::Stages {
       }
       return;
     }
-    const std::uint8_t* row24 = row;
-    if (converter_) {
-      converter_->convert(row, sourceRow(0), sourceWidth_);
-      row24 = sourceRow(0);
+    const std::uint8_t* working = row;
+    if (!rowsAreWorking_) {
+      toWorkingForm(row, sourceRow(0));
+      working = sourceRow(0);
     }
     if (!widthPass_) {
-      heightPass_->add(row24);
+      heightPass_->add(working);
       return;
     }
     std::uint8_t* reduced = widthOutput(0, y);
-    widthPass_->reduceRow(row24, reduced);
-    if (heightPass_)
+    widthPass_->reduceRow(working, reduced, channels_);
+    if (heightPass_) {
       heightPass_->add(reduced);
+    } else {
+      completeResultRow(y);
+    }
   }
 
   // The eight source rows that end at rowsTaken_, through the width pass.
@@ -244,20 +302,26 @@ class StreamedReduction::Stages {
     std::uint8_t* reduced[kBlockRows];
     for (int r = 0; r < kBlockRows; ++r)
       reduced[r] = widthOutput(r, top + r);
-    widthPass_->reduceBlock(sources, reduced);
-    if (heightPass_) {
-      for (int r = 0; r < kBlockRows; ++r)
+    widthPass_->reduceBlock(sources, reduced, channels_);
+    for (int r = 0; r < kBlockRows; ++r) {
+      if (heightPass_) {
         heightPass_->add(reduced[r]);
+      } else {
+        completeResultRow(top + r);
+      }
     }
   }
 
   std::int32_t sourceWidth_;
   std::int32_t sourceHeight_;
   Bitmap result_;
-  std::optional<Bgr24RowConverter> converter_;
+  WorkingChannels channels_ = WorkingChannels::Bgr;
+  bool rowsAreWorking_ = false;  // rows come in the working form and need no conversion
+  std::optional<Bgr24RowConverter> converter_;       // to 24 bits
+  std::optional<GrayLevelRowConverter> grayConverter_;  // to levels
   std::optional<stretch::WidthReduction> widthPass_;
   std::unique_ptr<HeightStage> heightPass_;
-  std::pmr::vector<std::uint8_t> sourceRows_;   // 24-bit source rows staged for the width pass
+  std::pmr::vector<std::uint8_t> sourceRows_;   // working source rows staged for the width pass
   std::pmr::vector<std::uint8_t> reducedRows_;  // its rows on their way to the height pass
   std::int32_t blockRowsEnd_ = 0;               // rows before it go through in blocks
   bool started_ = false;                        // begin() has announced the rows
