@@ -4,6 +4,8 @@
 // the sink without the lock (the producer never touches it until released).
 #include "imaging/pipeline/RowsOnSecondThread.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -12,6 +14,11 @@
 namespace tavistry {
 
 RowsOnSecondThread::RowsOnSecondThread(RowSink& next) : next_(next) {}
+
+std::size_t RowsOnSecondThread::BatchesFor(std::size_t rowBytes) {
+  const std::size_t batchBytes = std::max<std::size_t>(1, kBatchRows * rowBytes);
+  return std::clamp(kRingBytes / batchBytes, kFewestBatches, kMostBatches);
+}
 
 RowsOnSecondThread::~RowsOnSecondThread() {
   {
@@ -26,8 +33,7 @@ RowsOnSecondThread::~RowsOnSecondThread() {
 void RowsOnSecondThread::begin(const RowFormat& format) {
   next_.begin(format);
   rowBytes_ = RowPixelBytes(format.width, format.pixelFormat);
-  // One batch more than may wait: the one being filled.
-  batches_.resize(kQueuedBatches + 1);
+  batches_.resize(BatchesFor(rowBytes_));
   for (Batch& batch : batches_)
     batch.bytes.resize(kBatchRows * rowBytes_);
   consumer_ = std::thread([this] { consume(); });
@@ -53,8 +59,8 @@ void RowsOnSecondThread::finish() {
     std::rethrow_exception(failure_);
 }
 
-// Queues the batch being filled, then waits until the ring has room for the
-// next one; throws the consumer's failure instead.
+// Queues the batch being filled, then waits until the next one in the ring is
+// free (the consumer has finished with it); throws the consumer's failure instead.
 void RowsOnSecondThread::publishFilling() {
   std::unique_lock lock(mutex_);
   if (failure_)
@@ -64,13 +70,15 @@ void RowsOnSecondThread::publishFilling() {
   filling_ = (filling_ + 1) % batches_.size();
   fillingRows_ = 0;
   changed_.notify_all();
-  changed_.wait(lock, [this] { return failure_ || queued_ < kQueuedBatches; });
+  changed_.wait(lock, [this] { return failure_ || queued_ < batches_.size(); });
   if (failure_)
     std::rethrow_exception(failure_);
 }
 
 void RowsOnSecondThread::consume() {
-  std::vector<const std::uint8_t*> pointers(kBatchRows);
+  // On the stack: the consumer asks the heap for nothing (a thread that does
+  // may be given a heap arena of its own).
+  std::array<const std::uint8_t*, kBatchRows> pointers{};
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return abandoned_ || queued_ > 0 || ended_; });

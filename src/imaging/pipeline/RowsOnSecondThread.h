@@ -1,7 +1,8 @@
 // A picture's rows handed from the thread that decodes them to a second
-// thread that consumes them (converts and reduces them), a few batches at a
-// time through a bounded queue, so that one picture keeps two cores busy.
-// The consumer sees the same rows in the same order as it would on one
+// thread that consumes them (converts and reduces them), a batch at a time
+// through a ring of a few batches bounded in bytes, so that one picture keeps
+// two cores busy: while the consumer takes one batch the producer fills the
+// next. The consumer sees the same rows in the same order as it would on one
 // thread, so its result is the same bit for bit.
 #pragma once
 
@@ -20,9 +21,17 @@ namespace tavistry {
 
 class RowsOnSecondThread final : public RowSink {
  public:
-  // Batches of this many rows are queued; at most kQueuedBatches wait.
+  // Batches of this many rows (a block of the reduction's width pass) are
+  // handed over. The ring holds as many batches as fit in kRingBytes, at
+  // least two (one filled while the other is consumed) and at most
+  // kMostBatches: wide rows get two, narrow ones a little slack besides.
   static constexpr std::size_t kBatchRows = 8;
-  static constexpr std::size_t kQueuedBatches = 3;
+  static constexpr std::size_t kRingBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kFewestBatches = 2;
+  static constexpr std::size_t kMostBatches = 4;
+
+  // The batches in the ring for rows of rowBytes.
+  static std::size_t BatchesFor(std::size_t rowBytes);
 
   // Hands rows on to next, which must outlive this, on a thread of its own.
   explicit RowsOnSecondThread(RowSink& next);

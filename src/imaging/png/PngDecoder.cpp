@@ -1,7 +1,7 @@
 // PNG decoding: our chunk walk checks the header and picks the chunks that
 // matter, libpng reads the chunks before the image data and inflates and
 // unfilters interlaced files whole; other files are inflated by ISA-L and
-// unfiltered here eight rows at a time, with libpng taking over from the first
+// unfiltered here a row at a time, with libpng taking over from the first
 // sign of damage. Alpha is blended over white, and the colour type's natural
 // layout is kept (see DecodePngRows's contract).
 #include "PngDecoder.h"
@@ -444,100 +444,116 @@ std::size_t FilterBytesPerPixel(const PngHeader& header) {
                                       header.bitDepth / 8);
 }
 
-// An unfiltered row in the layout libpng gives: 16-bit samples cut to their
-// high (first) byte, and in packed rows the bits past the last pixel zero
-// (libpng leaves them as they were in a row that was zero).
-void CopyAsLibpngGives(const std::uint8_t* stored, std::size_t storedBytes,
-                       const PngHeader& header, std::uint8_t* out) {
+// An unfiltered row in the layout libpng gives, in place: 16-bit samples cut
+// to their high (first) byte, and in packed rows the bits past the last pixel
+// zero (libpng leaves them as they were in a row that was zero).
+void CutAsLibpngGives(std::uint8_t* row, std::size_t storedBytes, const PngHeader& header) {
   if (header.bitDepth == 16) {
     for (std::size_t i = 0; i < storedBytes / 2; ++i)
-      out[i] = stored[2 * i];
+      row[i] = row[2 * i];
     return;
   }
-  std::memcpy(out, stored, storedBytes);
   const unsigned usedBits = (header.width * unsigned{header.bitDepth}) % 8;
   if (header.bitDepth < 8 && usedBits != 0)
-    out[storedBytes - 1] &= static_cast<std::uint8_t>(0xFF00u >> usedBits);
+    row[storedBytes - 1] &= static_cast<std::uint8_t>(0xFF00u >> usedBits);
 }
 
 // The rows of a non-interlaced file, inflated by ISA-L and unfiltered here,
-// handed on eight at a time as SendRowsOf hands libpng's. A batch is held
-// back until the next one has inflated and unfiltered, and the last one until
-// the stream has ended cleanly: zlib reads a little past the row it fills, so
-// libpng can fail on a batch whose own bytes are sound, and every batch sent
-// here must be one libpng would have sent too.
+// handed on eight at a time as SendRowsOf hands libpng's. A batch is sent
+// only once the row after it has inflated and unfiltered, and the last one
+// once the stream has ended cleanly: zlib decodes a little past the row it
+// fills (the next code, the next block's header), so libpng can fail on a row
+// whose own bytes are sound, and every row sent here must be one libpng would
+// have sent too. ISA-L giving a byte of the next row vouches for all of that.
+// The rows live in a ring of nine slots, a batch and the row after it, each
+// row inflated into its slot (filter byte first), unfiltered there, and put
+// into our layout there once the row below it no longer needs it as the row
+// above.
 class IsalRows {
  public:
+  static constexpr std::size_t kSlots = RowBatch::kRows + 1;
+  // Where a row starts in its slot, its filter byte just before: rows start
+  // on a 16-byte boundary, as whole vectors for the loops that take them.
+  static constexpr std::size_t kRowOffset = 16;
+
   IsalRows(const ByteSource& source, const PngChunkScan& scan, const PngRowReader& reader)
       : reader_(reader),
         data_(source, scan),
         storedBytes_(static_cast<std::size_t>(StoredRowBytes(scan.header))),
         bytesPerPixel_(FilterBytesPerPixel(scan.header)),
-        inflated_(RowBatch::kRows * (storedBytes_ + 1)),
-        above_(storedBytes_),
-        batches_{RowBatch(reader.rowBytes()), RowBatch(reader.rowBytes())} {}
+        slotBytes_(RoundUpToRowOffset(kRowOffset + std::max(storedBytes_, reader.rowBytes()))),
+        slots_(kSlots * slotBytes_) {}
 
   // Sends what it can vouch for to sink (whose begin has been called); true
   // when every row was sent and the stream ended cleanly, false when libpng
   // must take over after rowsSent().
   bool sendTo(RowSink& sink) {
-    if (!data_.startsPlainly())
-      return false;
     const std::int32_t height = reader_.format().height;
-    for (std::int32_t y = 0; y < height;) {
-      const auto count =
-          static_cast<std::size_t>(std::min<std::int64_t>(RowBatch::kRows, height - y));
-      RowBatch& batch = batches_[filling_];
-      if (!inflateInto(batch, count))
-        return false;
-      sendHeld(sink);
-      held_ = count;
-      filling_ ^= 1;
-      y += static_cast<std::int32_t>(count);
-    }
-    if (!data_.endsCleanly())
+    if (!data_.startsPlainly() || !inflate(0))
       return false;
-    sendHeld(sink);
+    for (std::int32_t top = 0; top < height; top += RowBatch::kRows) {
+      const std::int32_t end =
+          static_cast<std::int32_t>(std::min<std::int64_t>(top + RowBatch::kRows, height));
+      // The batch's rows after its first, then the row after the batch.
+      for (std::int32_t y = top + 1; y <= end && y < height; ++y) {
+        if (!inflate(y))
+          return false;
+        toOurLayout(y - 1);
+      }
+      if (end == height) {
+        toOurLayout(height - 1);
+        if (!data_.endsCleanly())
+          return false;
+      }
+      send(sink, top, end);
+    }
     return true;
   }
 
   std::int32_t rowsSent() const { return sent_; }
 
  private:
-  bool inflateInto(RowBatch& batch, std::size_t count) {
-    const std::size_t step = storedBytes_ + 1;
-    if (!data_.fill(std::span(inflated_.data(), count * step)))
-      return false;
-    const std::uint8_t* above = above_.data();
-    for (std::size_t i = 0; i < count; ++i) {
-      std::uint8_t* row = inflated_.data() + i * step + 1;
-      if (!UnfilterPngRow(row[-1], row, above, storedBytes_, bytesPerPixel_))
-        return false;
-      CopyAsLibpngGives(row, storedBytes_, reader_.header(), batch.row(i));
-      reader_.toOurLayout(batch.row(i));
-      above = row;
-    }
-    std::memcpy(above_.data(), above, storedBytes_);
-    return true;
+  static std::size_t RoundUpToRowOffset(std::size_t bytes) {
+    return (bytes + kRowOffset - 1) / kRowOffset * kRowOffset;
   }
 
-  void sendHeld(RowSink& sink) {
-    if (held_ == 0)
-      return;
-    batches_[filling_ ^ 1].sendTo(sink, held_);
-    sent_ += static_cast<std::int32_t>(held_);
-    held_ = 0;
+  // Row y's bytes in its slot. Row -1's is the slot row 8 will take, still
+  // all zero: the row above the first.
+  std::uint8_t* rowBytes(std::int32_t y) {
+    const auto index = static_cast<std::size_t>(y + static_cast<std::int32_t>(kSlots)) % kSlots;
+    return slots_.data() + index * slotBytes_ + kRowOffset;
+  }
+
+  // Inflates and unfilters row y below row y - 1, which is still as stored.
+  bool inflate(std::int32_t y) {
+    std::uint8_t* row = rowBytes(y);
+    std::uint8_t* filterType = row - 1;
+    if (!data_.fill(std::span(filterType, storedBytes_ + 1)))
+      return false;
+    return UnfilterPngRow(*filterType, row, rowBytes(y - 1), storedBytes_, bytesPerPixel_);
+  }
+
+  void toOurLayout(std::int32_t y) {
+    std::uint8_t* row = rowBytes(y);
+    CutAsLibpngGives(row, storedBytes_, reader_.header());
+    reader_.toOurLayout(row);
+  }
+
+  void send(RowSink& sink, std::int32_t top, std::int32_t end) {
+    std::array<const std::uint8_t*, RowBatch::kRows> rows{};
+    const auto count = static_cast<std::size_t>(end - top);
+    for (std::size_t i = 0; i < count; ++i)
+      rows[i] = rowBytes(top + static_cast<std::int32_t>(i));
+    sink.takeRows(std::span(rows.data(), count));
+    sent_ = end;
   }
 
   const PngRowReader& reader_;
   IsalImageData data_;
   std::size_t storedBytes_;
   std::size_t bytesPerPixel_;
-  std::vector<std::uint8_t> inflated_;  // a batch's rows as inflated, filter bytes first
-  std::vector<std::uint8_t> above_;     // the last row unfiltered, for the next batch
-  std::array<RowBatch, 2> batches_;
-  std::size_t filling_ = 0;  // the batch being inflated; the other one is held
-  std::size_t held_ = 0;     // rows in the held batch
+  std::size_t slotBytes_;            // room for a row as stored or as ours, and the filter byte
+  std::vector<std::uint8_t> slots_;  // the ring, zero to begin with
   std::int32_t sent_ = 0;
 };
 
