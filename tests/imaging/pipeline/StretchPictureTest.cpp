@@ -141,6 +141,9 @@ std::vector<FileCase> Files() {
   png("rgb16", PatternPng(37, 29, 2, 16));
   png("rgbAlpha", PatternPng(37, 29, 6, 8));
   png("grayAlpha16", PatternPng(37, 29, 4, 16));
+  png("grayAlpha8", PatternPng(37, 29, 4, 8));
+  // Gray spans of many whole pixels, and of more than 32-bit sums allow.
+  png("grayWide", PatternPng(301, 45, 0, 8));
   png("indexed2Key", PatternPng(37, 29, 3, 2));
   png("indexed8Key", PatternPng(37, 29, 3, 8));
   png("interlaced", PatternPng(37, 29, 2, 8, /*interlaced=*/true));
@@ -166,13 +169,14 @@ std::vector<FileCase> Files() {
   const std::vector<std::uint8_t> turnedSources[] = {
       test::MakeJpeg(75, 61, JpegLayout::Ycc420), test::WritePng(PatternPng(37, 29, 3, 2)),
       test::WritePng(PatternPng(37, 29, 2, 8, /*interlaced=*/true)),
-      test::MakeJpeg(16, 40000, JpegLayout::Gray)};
+      test::MakeJpeg(16, 40000, JpegLayout::Gray), test::WritePng(PatternPng(37, 29, 4, 16))};
   for (std::uint16_t orientation = 2; orientation <= 8; ++orientation) {
     const std::vector<std::uint8_t> exif = test::CameraExif(orientation, test::ByteOrder::Intel);
     const std::string tag = "-exif" + std::to_string(orientation);
     files.push_back({"ycc420" + tag + ".jpg", test::WithJpegExif(turnedSources[0], exif)});
     files.push_back({"indexed2Key" + tag + ".png", test::WithPngExif(turnedSources[1], exif)});
     files.push_back({"interlaced" + tag + ".png", test::WithPngExif(turnedSources[2], exif)});
+    files.push_back({"grayAlpha16" + tag + ".png", test::WithPngExif(turnedSources[4], exif)});
   }
   files.push_back(
       {"tall-exif6.jpg",

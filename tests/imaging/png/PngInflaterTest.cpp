@@ -216,15 +216,29 @@ StreamedPng DamageBase() {
   return png;
 }
 
+// Rows of two bytes: a batch is vouched for by the next row, which is then
+// only a filter byte and a sample, so every byte is damaged in turn.
+StreamedPng NarrowDamageBase() {
+  StreamedPng png;
+  png.width = 1;
+  png.height = 300;
+  png.colourType = 0;
+  png.idatBytes = 7;
+  return png;
+}
+
 TEST(PngInflater, DamagedStreamsFailAsLibpngFailsAfterTheSameRows) {
-  const StreamedPng png = DamageBase();
-  const auto stream = ZlibStream(FilteredRows(png), png.level);
-  for (std::size_t at = 0; at < stream.size(); at += 41) {
-    for (const std::uint8_t flip : {std::uint8_t{0x01}, std::uint8_t{0xFF}}) {
-      auto damaged = stream;
-      damaged[at] ^= flip;
-      ExpectSameOutcome(PngFile(png, damaged),
-                        "byte " + std::to_string(at) + " ^ " + std::to_string(flip));
+  for (const auto& [png, every] : {std::pair{DamageBase(), std::size_t{41}},
+                                   std::pair{NarrowDamageBase(), std::size_t{1}}}) {
+    const auto stream = ZlibStream(FilteredRows(png), png.level);
+    for (std::size_t at = 0; at < stream.size(); at += every) {
+      for (const std::uint8_t flip : {std::uint8_t{0x01}, std::uint8_t{0xFF}}) {
+        auto damaged = stream;
+        damaged[at] ^= flip;
+        ExpectSameOutcome(PngFile(png, damaged), std::to_string(png.width) + " wide, byte " +
+                                                     std::to_string(at) + " ^ " +
+                                                     std::to_string(flip));
+      }
     }
   }
 }

@@ -1,7 +1,8 @@
 // The streamed reduction against StretchBitmap on the whole picture: every
-// pixel format, rows in batches of every kind, both axes or one, spans whose
-// sums need 64 bits; what it refuses; and the work memory it sets aside when
-// it is made, before any row.
+// pixel format, gray pictures (reduced as one level a pixel) against their
+// three equal channels, rows in batches of every kind, both axes or one,
+// spans whose sums need 64 bits; what it refuses; and the work memory it sets
+// aside when it is made, before any row.
 #include "imaging/resample/StreamedReduction.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,54 @@ TEST(StreamedReduction, GivesStretchBitmapsBitsForEveryFormatAndShape) {
   }
 }
 
+// A table of grays of every kind a decoder gives: each index its own level
+// (8-bit gray files), a quantiser's levels, a short table (indices past it
+// read as black), black and white at 1 bit.
+struct GrayKind {
+  const char* name;
+  PixelFormat format;
+  std::vector<Rgb> table;
+};
+
+std::vector<GrayKind> GrayKinds() {
+  const auto grays = [](std::size_t count, auto levelOf) {
+    std::vector<Rgb> table(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto level = static_cast<std::uint8_t>(levelOf(i));
+      table[i] = {level, level, level};
+    }
+    return table;
+  };
+  return {
+      {"levels", PixelFormat::Indexed8, grays(256, [](std::size_t i) { return i; })},
+      {"quantised", PixelFormat::Indexed8, grays(236, [](std::size_t i) { return i * 255 / 235; })},
+      {"short", PixelFormat::Indexed8, grays(200, [](std::size_t i) { return 255 - i; })},
+      {"4 bits", PixelFormat::Indexed4, grays(16, [](std::size_t i) { return i * 17; })},
+      {"1 bit", PixelFormat::Indexed1, grays(2, [](std::size_t i) { return i * 255; })},
+  };
+}
+
+// Reduced as levels through either pass or both, in blocks, row by row, and
+// with 64-bit sums, a gray picture gives each of its three equal channels the
+// bits StretchBitmap gives them.
+TEST(StreamedReduction, GrayPicturesGiveTheBitsOfTheirThreeChannels) {
+  std::uint32_t seed = 100;
+  for (const GrayKind& kind : GrayKinds()) {
+    for (const Shape& s : kShapes) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(s.width) + "x" +
+                   std::to_string(s.height) + " -> " + std::to_string(s.newWidth) + "x" +
+                   std::to_string(s.newHeight));
+      Bitmap source = RandomBitmapOf(kind.format, s.width, s.height, seed++);
+      source.setColourTable(kind.table);
+      source.setTransparent(true);
+      source.setTransparentColour(kind.table[0]);
+      const Bitmap reference = Stretched(source, s.newWidth, s.newHeight);
+      for (const std::size_t batch : {std::size_t{1}, std::size_t{8}, std::size_t{1} << 20})
+        ExpectSameResult(Streamed(source, s.newWidth, s.newHeight, batch), reference);
+    }
+  }
+}
+
 // Rows come one at a time, in batches that straddle the eight-row blocks, or
 // all at once; 24-bit batches of eight go into the block without staging.
 TEST(StreamedReduction, AnyBatchingGivesTheSameBits) {
@@ -177,13 +226,17 @@ TEST(StreamedReduction, WithoutWorkMemoryItRefusesAtTheStart) {
 // have: work memory that refuses everything after what the making took still
 // gives the whole result, on either axis or both, in blocks or row by row.
 TEST(StreamedReduction, OnceMadeItAsksForNoMoreMemory) {
-  for (const PixelFormat format : {PixelFormat::Bgr24, PixelFormat::Indexed8}) {
+  for (const char* kind : {"24 bits", "indexed", "gray"}) {
     for (const Shape& s :
          {Shape{40, 30, 9, 7}, Shape{40, 5, 9, 3}, Shape{40, 30, 40, 7}, Shape{40, 30, 9, 30}}) {
-      SCOPED_TRACE(std::to_string(BitsPerPixel(format)) + " bits, " + std::to_string(s.width) +
-                   "x" + std::to_string(s.height) + " -> " + std::to_string(s.newWidth) + "x" +
+      SCOPED_TRACE(std::string(kind) + ", " + std::to_string(s.width) + "x" +
+                   std::to_string(s.height) + " -> " + std::to_string(s.newWidth) + "x" +
                    std::to_string(s.newHeight));
-      const Bitmap source = RandomBitmapOf(format, s.width, s.height, 5);
+      const bool bgr = std::string(kind) == "24 bits";
+      Bitmap source =
+          RandomBitmapOf(bgr ? PixelFormat::Bgr24 : PixelFormat::Indexed8, s.width, s.height, 5);
+      if (std::string(kind) == "gray")
+        source.setColourTable(GrayKinds()[1].table);
       int failAt = 0;
       for (;; ++failAt) {
         test::RefusingMemory memory(failAt);
