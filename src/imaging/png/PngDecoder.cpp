@@ -459,30 +459,34 @@ void CutAsLibpngGives(std::uint8_t* row, std::size_t storedBytes, const PngHeade
 }
 
 // The rows of a non-interlaced file, inflated by ISA-L and unfiltered here,
-// handed on eight at a time as SendRowsOf hands libpng's. A batch is sent
-// only once the row after it has inflated and unfiltered, and the last one
-// once the stream has ended cleanly: zlib decodes a little past the row it
-// fills (the next code, the next block's header), so libpng can fail on a row
-// whose own bytes are sound, and every row sent here must be one libpng would
-// have sent too. ISA-L giving a byte of the next row vouches for all of that.
-// The rows live in a ring of nine slots, a batch and the row after it, each
-// row inflated into its slot (filter byte first), unfiltered there, and put
-// into our layout there once the row below it no longer needs it as the row
-// above.
+// handed on eight at a time as SendRowsOf hands libpng's (one at a time to a
+// sink that copies each row). A batch is sent only once the row after it has
+// inflated and unfiltered, and the last one once the stream has ended
+// cleanly: zlib decodes a little past the row it fills (the next code, the
+// next block's header), so libpng can fail on a row whose own bytes are
+// sound, and every row sent here must be one libpng would have sent too.
+// ISA-L giving a byte of the next row vouches for all of that. The rows live
+// in a ring of slots, a batch and the row after it, each row inflated into its
+// slot (filter byte first), unfiltered there, and put into our layout there
+// once the row below it no longer needs it as the row above.
 class IsalRows {
  public:
-  static constexpr std::size_t kSlots = RowBatch::kRows + 1;
   // Where a row starts in its slot, its filter byte just before: rows start
   // on a 16-byte boundary, as whole vectors for the loops that take them.
   static constexpr std::size_t kRowOffset = 16;
 
-  IsalRows(const ByteSource& source, const PngChunkScan& scan, const PngRowReader& reader)
+  // Batches of batchRows rows, 1 to RowBatch::kRows.
+  IsalRows(const ByteSource& source, const PngChunkScan& scan, const PngRowReader& reader,
+           std::size_t batchRows)
       : reader_(reader),
         data_(source, scan),
         storedBytes_(static_cast<std::size_t>(StoredRowBytes(scan.header))),
         bytesPerPixel_(FilterBytesPerPixel(scan.header)),
         slotBytes_(RoundUpToRowOffset(kRowOffset + std::max(storedBytes_, reader.rowBytes()))),
-        slots_(kSlots * slotBytes_) {}
+        batchRows_(
+            static_cast<std::int32_t>(std::clamp<std::size_t>(batchRows, 1, RowBatch::kRows))),
+        slotCount_(batchRows_ + 1),
+        slots_(static_cast<std::size_t>(slotCount_) * slotBytes_) {}
 
   // Sends what it can vouch for to sink (whose begin has been called); true
   // when every row was sent and the stream ended cleanly, false when libpng
@@ -491,9 +495,9 @@ class IsalRows {
     const std::int32_t height = reader_.format().height;
     if (!data_.startsPlainly() || !inflate(0))
       return false;
-    for (std::int32_t top = 0; top < height; top += RowBatch::kRows) {
+    for (std::int32_t top = 0; top < height; top += batchRows_) {
       const std::int32_t end =
-          static_cast<std::int32_t>(std::min<std::int64_t>(top + RowBatch::kRows, height));
+          static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{top} + batchRows_, height));
       // The batch's rows after its first, then the row after the batch.
       for (std::int32_t y = top + 1; y <= end && y < height; ++y) {
         if (!inflate(y))
@@ -517,10 +521,10 @@ class IsalRows {
     return (bytes + kRowOffset - 1) / kRowOffset * kRowOffset;
   }
 
-  // Row y's bytes in its slot. Row -1's is the slot row 8 will take, still
-  // all zero: the row above the first.
+  // Row y's bytes in its slot. Row -1's is the last slot, which the first
+  // batch's row after it takes: still all zero, the row above the first.
   std::uint8_t* rowBytes(std::int32_t y) {
-    const auto index = static_cast<std::size_t>(y + static_cast<std::int32_t>(kSlots)) % kSlots;
+    const auto index = static_cast<std::size_t>((y + slotCount_) % slotCount_);
     return slots_.data() + index * slotBytes_ + kRowOffset;
   }
 
@@ -552,7 +556,9 @@ class IsalRows {
   IsalImageData data_;
   std::size_t storedBytes_;
   std::size_t bytesPerPixel_;
-  std::size_t slotBytes_;            // room for a row as stored or as ours, and the filter byte
+  std::size_t slotBytes_;  // room for a row as stored or as ours, and the filter byte
+  std::int32_t batchRows_;
+  std::int32_t slotCount_;           // a batch and the row after it
   std::vector<std::uint8_t> slots_;  // the ring, zero to begin with
   std::int32_t sent_ = 0;
 };
@@ -579,10 +585,10 @@ class RowsAfter final : public RowSink {
 // The rows of a non-interlaced file through ISA-L; where it cannot vouch for
 // the data, libpng reads the file again from the start and sends the rest, so
 // that the rows, the failure and its message are libpng's.
-void SendRowsThroughIsal(const ByteSource& source, const PngChunkScan& scan,
-                         PngRowReader& reader, RowSink& sink) {
+void SendRowsThroughIsal(const ByteSource& source, const PngChunkScan& scan, PngRowReader& reader,
+                         RowSink& sink) {
   sink.begin(reader.format());
-  IsalRows isal(source, scan, reader);
+  IsalRows isal(source, scan, reader, sink.copiesEachRow() ? 1 : RowBatch::kRows);
   if (isal.sendTo(sink))
     return;
   PngRowReader again(source, scan);

@@ -317,7 +317,7 @@ class StreamedReduction::Stages {
   Bitmap result_;
   WorkingChannels channels_ = WorkingChannels::Bgr;
   bool rowsAreWorking_ = false;  // rows come in the working form and need no conversion
-  std::optional<Bgr24RowConverter> converter_;       // to 24 bits
+  std::optional<Bgr24RowConverter> converter_;          // to 24 bits
   std::optional<GrayLevelRowConverter> grayConverter_;  // to levels
   std::optional<stretch::WidthReduction> widthPass_;
   std::unique_ptr<HeightStage> heightPass_;
