@@ -116,6 +116,21 @@ class HeightAccumulation final : public HeightStage {
   Bitmap& result_;
 };
 
+// Room from the work memory left as it comes: staging that the rows turn out
+// not to need (rows in the working form, eight at a time) is never written,
+// and pages never written take no memory.
+struct ReturnToMemory {
+  std::pmr::memory_resource* memory = nullptr;
+  std::size_t bytes = 0;
+  void operator()(std::uint8_t* data) const { memory->deallocate(data, bytes); }
+};
+using UnwrittenBytes = std::unique_ptr<std::uint8_t[], ReturnToMemory>;
+
+UnwrittenBytes TakeUnwritten(std::size_t bytes, std::pmr::memory_resource& memory) {
+  return UnwrittenBytes(static_cast<std::uint8_t*>(memory.allocate(bytes)),
+                        ReturnToMemory{&memory, bytes});
+}
+
 std::unique_ptr<HeightStage> MakeHeightStage(std::int32_t sourceHeight, Bitmap& result,
                                              std::pmr::memory_resource& workMemory) {
   if (stretch::ReduceFitsIn32Bits(sourceHeight, result.height())) {
@@ -143,7 +158,6 @@ class StreamedReduction::Stages {
       : sourceWidth_(sourceWidth),
         sourceHeight_(sourceHeight),
         result_(width, height, PixelFormat::Bgr24, Bitmap::Fill::Uninitialised),
-        sourceRows_(&workMemory),
         reducedRows_(&workMemory) {
     try {
       obtainWorkMemory(workMemory);
@@ -205,7 +219,8 @@ class StreamedReduction::Stages {
     // straight into the result.
     const std::size_t stagedRows = blockRowsEnd_ > 0 ? kBlockRows : 1;
     if (widthPass_ || heightPass_)
-      sourceRows_.resize(stagedRows * kMostBytesPerPixel * static_cast<std::size_t>(sourceWidth_));
+      sourceRows_ = TakeUnwritten(
+          stagedRows * kMostBytesPerPixel * static_cast<std::size_t>(sourceWidth_), workMemory);
     if (widthPass_ && heightPass_)
       reducedRows_.resize(stagedRows * kMostBytesPerPixel * static_cast<std::size_t>(width));
   }
@@ -234,7 +249,7 @@ class StreamedReduction::Stages {
     return BytesPerPixel(channels_) * static_cast<std::size_t>(width);
   }
   std::uint8_t* sourceRow(int slot) {
-    return sourceRows_.data() + static_cast<std::size_t>(slot) * workingBytes(sourceWidth_);
+    return sourceRows_.get() + static_cast<std::size_t>(slot) * workingBytes(sourceWidth_);
   }
 
   // Where the width pass puts the row it makes of source row y (slot r of a
@@ -321,7 +336,7 @@ class StreamedReduction::Stages {
   std::optional<GrayLevelRowConverter> grayConverter_;  // to levels
   std::optional<stretch::WidthReduction> widthPass_;
   std::unique_ptr<HeightStage> heightPass_;
-  std::pmr::vector<std::uint8_t> sourceRows_;   // working source rows staged for the width pass
+  UnwrittenBytes sourceRows_;                   // working source rows staged for the width pass
   std::pmr::vector<std::uint8_t> reducedRows_;  // its rows on their way to the height pass
   std::int32_t blockRowsEnd_ = 0;               // rows before it go through in blocks
   bool started_ = false;                        // begin() has announced the rows
