@@ -1,15 +1,18 @@
 // ReduceWidth: area-average reduction of the width. Every output pixel is the
 // mean of the source pixels in its span, each weighted by the part of it the
 // span covers, in 16.16 fixed point. Rows go through eight at a time in a
-// transposed, vectorised block, with the row-by-row form as its reference.
-// Each form is written once for any number of working channels: three for
-// blue, green and red, one for gray rows, which the streamed reduction keeps
-// at one byte a pixel until their reduced rows are stored.
+// transposed, vectorised block (a window of the row at a time), with the
+// row-by-row form as its reference. Each form is written once for any number
+// of working channels: three for blue, green and red, one for gray rows,
+// which the streamed reduction keeps at one byte a pixel until their reduced
+// rows are stored.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -212,12 +215,13 @@ BlockLanes32 Weighted(BlockLanes16 column, std::int32_t weight) {
   return Widen(low) + (Widen(high) << 8);
 }
 
-// The numerators of every span for eight rows: numerators[(Channels · k + c) · 8 + r].
+// The numerators of the given spans for eight rows, numerators[(Channels · k + c) · 8 + r]
+// for the k-th of them, from columns that start at source pixel firstPixel.
 template <int Channels>
-void ReduceBlockColumns(const std::uint16_t* columns, const SpanTable& spans, std::uint32_t half,
-                        BlockLanes32* numerators) {
+void ReduceBlockColumns(const std::uint16_t* columns, std::span<const ReduceSpan> spans,
+                        std::int32_t firstPixel, std::uint32_t half, BlockLanes32* numerators) {
   for (const ReduceSpan& span : spans) {
-    const std::size_t firstByte = static_cast<std::size_t>(Channels) * span.first;
+    const std::size_t firstByte = static_cast<std::size_t>(Channels) * (span.first - firstPixel);
     const std::size_t lastByte =
         firstByte + static_cast<std::size_t>(Channels) * (span.wholeCount + 1);
     for (int c = 0; c < Channels; ++c) {
@@ -234,12 +238,24 @@ void ReduceBlockColumns(const std::uint16_t* columns, const SpanTable& spans, st
   }
 }
 
-// Block scratch: the transposed source rows, the numerators and the means,
-// sized for 24-bit rows.
+// The source pixels the block transposes at once: spans are summed a window
+// at a time, each transposed just before, so that the scratch holds this much
+// of each row rather than the whole row. A window always holds a whole span:
+// inside the 32-bit limits a span touches at most 130 pixels.
+constexpr std::int32_t kWindowPixels = 2048;
+static_assert(kWindowPixels >= 130);
+
+// One past the last source pixel span reads.
+std::int32_t SpanEnd(const ReduceSpan& span) {
+  return span.first + 1 + span.wholeCount + (span.lastWeight != 0 ? 1 : 0);
+}
+
+// Block scratch, sized for 24-bit rows: a window of transposed source rows,
+// the numerators and the means.
 struct BlockWork {
-  BlockWork(std::size_t sourceBytes, std::size_t destinationBytes,
+  BlockWork(std::size_t windowBytes, std::size_t destinationBytes,
             std::pmr::memory_resource& memory)
-      : columns(sourceBytes * kBlockRows, &memory),
+      : columns(windowBytes * kBlockRows, &memory),
         numerators(destinationBytes, &memory),
         means(destinationBytes * kBlockRows, &memory) {}
   std::pmr::vector<std::uint16_t> columns;
@@ -247,18 +263,37 @@ struct BlockWork {
   std::pmr::vector<std::uint8_t> means;
 };
 
-// sourceBytes: the bytes of one source row, Channels to a pixel.
+// The spans from the first one on that fit in a window starting at its first pixel.
+std::size_t SpansInWindow(std::span<const ReduceSpan> spans) {
+  const std::int32_t windowEnd = spans.front().first + kWindowPixels;
+  std::size_t count = 1;
+  while (count < spans.size() && SpanEnd(spans[count]) <= windowEnd)
+    ++count;
+  return count;
+}
+
 template <int Channels>
 void ReduceBlock(const std::uint8_t* const* sources, std::uint8_t* const* destinations,
-                 std::size_t sourceBytes, const SpanTable& spans, std::uint32_t half,
+                 const SpanTable& spans, std::uint32_t half,
                  const SpanQuotient<std::int32_t>& quotient, BlockWork& work) {
   const std::size_t destinationBytes = Channels * spans.size();
-  TransposeBlock(sources, sourceBytes, work.columns.data());
-  ReduceBlockColumns<Channels>(work.columns.data(), spans, half, work.numerators.data());
-  const auto* numerators = reinterpret_cast<const std::uint32_t*>(work.numerators.data());
+  BlockLanes32* numerators = work.numerators.data();
+  for (std::span<const ReduceSpan> left(spans); !left.empty();) {
+    const std::span<const ReduceSpan> window = left.first(SpansInWindow(left));
+    const std::int32_t firstPixel = window.front().first;
+    const std::uint8_t* windowRows[kBlockRows];
+    for (int r = 0; r < kBlockRows; ++r)
+      windowRows[r] = sources[r] + static_cast<std::size_t>(Channels) * firstPixel;
+    const auto windowPixels = static_cast<std::size_t>(SpanEnd(window.back()) - firstPixel);
+    TransposeBlock(windowRows, Channels * windowPixels, work.columns.data());
+    ReduceBlockColumns<Channels>(work.columns.data(), window, firstPixel, half, numerators);
+    numerators += Channels * window.size();
+    left = left.subspan(window.size());
+  }
+  const auto* sums = reinterpret_cast<const std::uint32_t*>(work.numerators.data());
   std::uint8_t* means = work.means.data();
   for (std::size_t i = 0; i < destinationBytes * kBlockRows; ++i) {
-    means[i] = static_cast<std::uint8_t>(quotient.divide(numerators[i]));
+    means[i] = static_cast<std::uint8_t>(quotient.divide(sums[i]));
   }
   for (int r = 0; r < kBlockRows; ++r) {
     std::uint8_t* out = destinations[r];
@@ -287,13 +322,12 @@ class WidthReduction::SumsOf final : public WidthReduction::Sums {
   // The tables are obtained in a fixed order: spans, numerators, block scratch.
   SumsOf(std::int32_t sourceSize, std::int32_t destinationSize, bool withBlocks,
          std::pmr::memory_resource& workMemory)
-      : sourceSize_(static_cast<std::size_t>(sourceSize)),
-        spans_(MakeSpanTable(sourceSize, destinationSize, workMemory)),
+      : spans_(MakeSpanTable(sourceSize, destinationSize, workMemory)),
         numerators_(static_cast<std::size_t>(kBgrChannels) * destinationSize, &workMemory),
         divisor_(ReduceDivisorFor(sourceSize, destinationSize)),
         quotient_(divisor_.scale) {
     if (kBlocks && withBlocks) {
-      block_.emplace(static_cast<std::size_t>(kBgrChannels) * sourceSize,
+      block_.emplace(static_cast<std::size_t>(kBgrChannels) * std::min(sourceSize, kWindowPixels),
                      static_cast<std::size_t>(kBgrChannels) * destinationSize, workMemory);
     }
   }
@@ -331,11 +365,10 @@ class WidthReduction::SumsOf final : public WidthReduction::Sums {
 
   template <int Channels>
   void reduceBlockOf(const std::uint8_t* const* sources, std::uint8_t* const* destinations) {
-    ReduceBlock<Channels>(sources, destinations, Channels * sourceSize_, spans_,
-                          static_cast<std::uint32_t>(divisor_.half), quotient_, *block_);
+    ReduceBlock<Channels>(sources, destinations, spans_, static_cast<std::uint32_t>(divisor_.half),
+                          quotient_, *block_);
   }
 
-  std::size_t sourceSize_;
   SpanTable spans_;
   std::pmr::vector<Sum> numerators_;
   ReduceDivisor divisor_;
