@@ -106,10 +106,11 @@ Values Column(const Values& values, std::size_t width, std::size_t column) {
 
 // Every channel of every row (ReduceWidth) or column (ReduceHeight) of a
 // random picture against the literal rule, over a sweep of size pairs. Eleven
-// rows: the width pass works on blocks of eight rows and then on single rows.
+// rows: the width pass works on blocks of eight rows and then on single rows;
+// rows wider than its window (2048 pixels) take blocks a window at a time.
 TEST(AreaReduce, MatchesTheLiteralRuleOnRandomPictures) {
   constexpr std::int32_t kOther = 11;
-  const std::int32_t sizes[] = {2, 3, 5, 7, 12, 31, 64, 97, 130, 257, 600};
+  const std::int32_t sizes[] = {2, 3, 5, 7, 12, 31, 64, 97, 130, 257, 600, 2100, 5001};
   for (const std::int32_t s : sizes) {
     const Bitmap picture = test::RandomPicture(s, kOther, static_cast<std::uint32_t>(s));
     const Bitmap tall = test::RandomPicture(kOther, s, static_cast<std::uint32_t>(s) + 1);

@@ -83,11 +83,12 @@ struct Shape {
 
 // Both axes, one axis, neither; spans cut anywhere; 64-bit sums on either
 // axis (a side of 32768 or more, or more than 128 source pixels per output
-// pixel), kept small in the other axis.
+// pixel), kept small in the other axis; rows of several width-pass windows.
 constexpr Shape kShapes[] = {
-    {2, 2, 1, 1},     {9, 17, 4, 5},      {64, 40, 13, 40},   {40, 64, 40, 13},
-    {33, 33, 33, 33}, {100, 9, 7, 2},     {117, 90, 116, 89}, {257, 19, 2, 3},
-    {5, 300, 3, 2},   {40000, 3, 100, 2}, {3, 40000, 2, 100}, {24, 24, 7, 24},
+    {2, 2, 1, 1},       {9, 17, 4, 5},      {64, 40, 13, 40},   {40, 64, 40, 13},
+    {33, 33, 33, 33},   {100, 9, 7, 2},     {117, 90, 116, 89}, {257, 19, 2, 3},
+    {5, 300, 3, 2},     {40000, 3, 100, 2}, {3, 40000, 2, 100}, {24, 24, 7, 24},
+    {5001, 9, 1999, 4},
 };
 
 constexpr PixelFormat kFormats[] = {PixelFormat::Indexed1, PixelFormat::Indexed4,
