@@ -30,7 +30,6 @@ class BitmapFromRows final : public RowSink {
   void begin(const RowFormat& format) override;
   // Throws AssertionFailure for rows beyond the announced height.
   void takeRows(std::span<const std::uint8_t* const> rows) override;
-  bool copiesEachRow() const override { return true; }
 
   // The bitmap, once every row has come; throws AssertionFailure before.
   Bitmap take();

@@ -36,12 +36,6 @@ class RowSink {
   // many calls as the producer likes. Each pointer holds at least the pixel
   // bytes of one row of the announced format and is valid during the call only.
   virtual void takeRows(std::span<const std::uint8_t* const> rows) = 0;
-
-  // Whether the sink copies every row it is given, however they are batched:
-  // a producer then gains nothing by gathering rows into blocks of eight (the
-  // streamed reduction's own) and may hand each on as soon as it has it,
-  // holding fewer rows.
-  virtual bool copiesEachRow() const { return false; }
 };
 
 }  // namespace tavistry

@@ -45,8 +45,6 @@ class RowsOnSecondThread final : public RowSink {
   // Copies the rows into the queue, waiting while it is full. Throws what
   // next threw on the second thread, once it has: the decode stops there.
   void takeRows(std::span<const std::uint8_t* const> rows) override;
-  // Rows are copied into the batches, however they come.
-  bool copiesEachRow() const override { return true; }
   // Waits until next has taken every row; throws what it threw. Call once
   // the producer has handed on its last row.
   void finish();

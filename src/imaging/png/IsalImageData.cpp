@@ -32,9 +32,7 @@ IsalImageData::IsalImageData(const ByteSource& source, const PngChunkScan& scan)
     : header_(scan.header),
       walk_(scan.fileBytes),
       reader_(source),
-      state_(std::make_unique_for_overwrite<inflate_state>()) {
-  // isal_inflate_init sets what inflating reads; the rest (the 64 KiB of
-  // output overflow room above all) is left unwritten until it is used.
+      state_(std::make_unique<inflate_state>()) {
   isal_inflate_init(state_.get());
   state_->crc_flag = ISAL_ZLIB_NO_HDR_VER;
 }

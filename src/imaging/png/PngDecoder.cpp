@@ -459,58 +459,55 @@ void CutAsLibpngGives(std::uint8_t* row, std::size_t storedBytes, const PngHeade
 }
 
 // The rows of a non-interlaced file, inflated by ISA-L and unfiltered here,
-// handed on eight at a time as SendRowsOf hands libpng's (one at a time to a
-// sink that copies each row). A batch is sent only once the row after it has
-// inflated and unfiltered, and the last one once the stream has ended
-// cleanly: zlib decodes a little past the row it fills (the next code, the
-// next block's header), so libpng can fail on a row whose own bytes are
-// sound, and every row sent here must be one libpng would have sent too.
-// ISA-L giving a byte of the next row vouches for all of that. The rows live
-// in a ring of slots, a batch and the row after it, each row inflated into its
+// handed on eight at a time as SendRowsOf hands libpng's. A batch is held
+// back until the next one has inflated and unfiltered, and the last one until
+// the stream has ended cleanly: zlib reads a little past the row it fills
+// (and ISA-L, fed small pieces, may meet damage in a block's header a few
+// rows later than zlib does), so libpng can fail on a batch whose own bytes
+// are sound, and every batch sent here must be one libpng would have sent
+// too. The rows live in a ring of two batches, each row inflated into its
 // slot (filter byte first), unfiltered there, and put into our layout there
 // once the row below it no longer needs it as the row above.
 class IsalRows {
  public:
+  static constexpr std::int32_t kBatchRows = static_cast<std::int32_t>(RowBatch::kRows);
+  static constexpr std::int32_t kSlots = 2 * kBatchRows;
   // Where a row starts in its slot, its filter byte just before: rows start
   // on a 16-byte boundary, as whole vectors for the loops that take them.
   static constexpr std::size_t kRowOffset = 16;
 
-  // Batches of batchRows rows, 1 to RowBatch::kRows.
-  IsalRows(const ByteSource& source, const PngChunkScan& scan, const PngRowReader& reader,
-           std::size_t batchRows)
+  IsalRows(const ByteSource& source, const PngChunkScan& scan, const PngRowReader& reader)
       : reader_(reader),
         data_(source, scan),
         storedBytes_(static_cast<std::size_t>(StoredRowBytes(scan.header))),
         bytesPerPixel_(FilterBytesPerPixel(scan.header)),
         slotBytes_(RoundUpToRowOffset(kRowOffset + std::max(storedBytes_, reader.rowBytes()))),
-        batchRows_(
-            static_cast<std::int32_t>(std::clamp<std::size_t>(batchRows, 1, RowBatch::kRows))),
-        slotCount_(batchRows_ + 1),
-        slots_(static_cast<std::size_t>(slotCount_) * slotBytes_) {}
+        slots_(static_cast<std::size_t>(kSlots) * slotBytes_) {}
 
   // Sends what it can vouch for to sink (whose begin has been called); true
   // when every row was sent and the stream ended cleanly, false when libpng
   // must take over after rowsSent().
   bool sendTo(RowSink& sink) {
-    const std::int32_t height = reader_.format().height;
-    if (!data_.startsPlainly() || !inflate(0))
+    if (!data_.startsPlainly())
       return false;
-    for (std::int32_t top = 0; top < height; top += batchRows_) {
+    const std::int32_t height = reader_.format().height;
+    std::int32_t heldTop = 0;  // the held batch: rows heldTop to top
+    for (std::int32_t top = 0; top < height; top += kBatchRows) {
       const std::int32_t end =
-          static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{top} + batchRows_, height));
-      // The batch's rows after its first, then the row after the batch.
-      for (std::int32_t y = top + 1; y <= end && y < height; ++y) {
+          static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{top} + kBatchRows, height));
+      for (std::int32_t y = top; y < end; ++y) {
         if (!inflate(y))
           return false;
-        toOurLayout(y - 1);
+        if (y > 0)
+          toOurLayout(y - 1);
       }
-      if (end == height) {
-        toOurLayout(height - 1);
-        if (!data_.endsCleanly())
-          return false;
-      }
-      send(sink, top, end);
+      send(sink, heldTop, top);
+      heldTop = top;
     }
+    if (!data_.endsCleanly())
+      return false;
+    toOurLayout(height - 1);
+    send(sink, heldTop, height);
     return true;
   }
 
@@ -521,10 +518,10 @@ class IsalRows {
     return (bytes + kRowOffset - 1) / kRowOffset * kRowOffset;
   }
 
-  // Row y's bytes in its slot. Row -1's is the last slot, which the first
-  // batch's row after it takes: still all zero, the row above the first.
+  // Row y's bytes in its slot. Row -1's is the last slot, which row 15 takes
+  // after row 0 has been unfiltered: still all zero, the row above the first.
   std::uint8_t* rowBytes(std::int32_t y) {
-    const auto index = static_cast<std::size_t>((y + slotCount_) % slotCount_);
+    const auto index = static_cast<std::size_t>((y + kSlots) % kSlots);
     return slots_.data() + index * slotBytes_ + kRowOffset;
   }
 
@@ -543,7 +540,10 @@ class IsalRows {
     reader_.toOurLayout(row);
   }
 
+  // Rows top to end; none before the first batch is held.
   void send(RowSink& sink, std::int32_t top, std::int32_t end) {
+    if (top == end)
+      return;
     std::array<const std::uint8_t*, RowBatch::kRows> rows{};
     const auto count = static_cast<std::size_t>(end - top);
     for (std::size_t i = 0; i < count; ++i)
@@ -556,9 +556,7 @@ class IsalRows {
   IsalImageData data_;
   std::size_t storedBytes_;
   std::size_t bytesPerPixel_;
-  std::size_t slotBytes_;  // room for a row as stored or as ours, and the filter byte
-  std::int32_t batchRows_;
-  std::int32_t slotCount_;           // a batch and the row after it
+  std::size_t slotBytes_;            // room for a row as stored or as ours, and the filter byte
   std::vector<std::uint8_t> slots_;  // the ring, zero to begin with
   std::int32_t sent_ = 0;
 };
@@ -588,7 +586,7 @@ class RowsAfter final : public RowSink {
 void SendRowsThroughIsal(const ByteSource& source, const PngChunkScan& scan, PngRowReader& reader,
                          RowSink& sink) {
   sink.begin(reader.format());
-  IsalRows isal(source, scan, reader, sink.copiesEachRow() ? 1 : RowBatch::kRows);
+  IsalRows isal(source, scan, reader);
   if (isal.sendTo(sink))
     return;
   PngRowReader again(source, scan);

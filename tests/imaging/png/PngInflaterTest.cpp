@@ -127,30 +127,23 @@ struct Outcome {
   std::string message;
 };
 
-// Rows are handed to a sink that says it copies each row one at a time, to
-// any other in blocks of eight: both ways are recorded.
-enum class Batches { OfEight, OneRow };
-
 class RecordedRows final : public RowSink {
  public:
-  RecordedRows(Outcome& outcome, Batches batches) : outcome_(outcome), batches_(batches) {}
+  explicit RecordedRows(Outcome& outcome) : outcome_(outcome) {}
   void begin(const RowFormat& format) override { outcome_.format = format; }
   void takeRows(std::span<const std::uint8_t* const> rows) override {
     const std::size_t bytes = RowPixelBytes(outcome_.format.width, outcome_.format.pixelFormat);
     for (const std::uint8_t* row : rows)
       outcome_.rows.emplace_back(row, row + bytes);
   }
-  bool copiesEachRow() const override { return batches_ == Batches::OneRow; }
 
  private:
   Outcome& outcome_;
-  Batches batches_;
 };
 
-Outcome DecodeBy(PngInflater inflater, const std::vector<std::uint8_t>& file,
-                 Batches batches = Batches::OfEight) {
+Outcome DecodeBy(PngInflater inflater, const std::vector<std::uint8_t>& file) {
   Outcome outcome;
-  RecordedRows sink(outcome, batches);
+  RecordedRows sink(outcome);
   DecodeReport report;
   try {
     OpenPngPicture(std::make_unique<MemorySource>(FileBytes(file.begin(), file.end())), inflater)
@@ -164,23 +157,21 @@ Outcome DecodeBy(PngInflater inflater, const std::vector<std::uint8_t>& file,
 }
 
 void ExpectSameOutcome(const std::vector<std::uint8_t>& file, const std::string& name) {
+  SCOPED_TRACE(name);
+  const Outcome isal = DecodeBy(PngInflater::Isal, file);
   const Outcome libpng = DecodeBy(PngInflater::Libpng, file);
-  for (const Batches batches : {Batches::OfEight, Batches::OneRow}) {
-    SCOPED_TRACE(name + (batches == Batches::OneRow ? ", a row at a time" : ""));
-    const Outcome isal = DecodeBy(PngInflater::Isal, file, batches);
-    EXPECT_EQ(isal.format.width, libpng.format.width);
-    EXPECT_EQ(isal.format.pixelFormat, libpng.format.pixelFormat);
-    EXPECT_EQ(isal.format.colourTable, libpng.format.colourTable);
-    EXPECT_EQ(isal.format.transparent, libpng.format.transparent);
-    EXPECT_EQ(isal.rows.size(), libpng.rows.size());
-    EXPECT_TRUE(isal.rows == libpng.rows);
-    EXPECT_EQ(isal.warnings, libpng.warnings);
-    ASSERT_EQ(isal.failure.has_value(), libpng.failure.has_value()) << libpng.message;
-    if (isal.failure) {
-      EXPECT_EQ(isal.failure->kind, libpng.failure->kind);
-      EXPECT_EQ(isal.failure->detail, libpng.failure->detail);
-      EXPECT_EQ(isal.message, libpng.message);
-    }
+  EXPECT_EQ(isal.format.width, libpng.format.width);
+  EXPECT_EQ(isal.format.pixelFormat, libpng.format.pixelFormat);
+  EXPECT_EQ(isal.format.colourTable, libpng.format.colourTable);
+  EXPECT_EQ(isal.format.transparent, libpng.format.transparent);
+  EXPECT_EQ(isal.rows.size(), libpng.rows.size());
+  EXPECT_TRUE(isal.rows == libpng.rows);
+  EXPECT_EQ(isal.warnings, libpng.warnings);
+  ASSERT_EQ(isal.failure.has_value(), libpng.failure.has_value()) << libpng.message;
+  if (isal.failure) {
+    EXPECT_EQ(isal.failure->kind, libpng.failure->kind);
+    EXPECT_EQ(isal.failure->detail, libpng.failure->detail);
+    EXPECT_EQ(isal.message, libpng.message);
   }
 }
 
@@ -200,8 +191,8 @@ TEST(PngInflater, EveryLayoutAndChunkingGivesLibpngsRows) {
         png.idatBytes = idatBytes;
         const auto file = PngFile(png);
         ExpectSameOutcome(file, "type " + std::to_string(colourType) + " depth " +
-                                    std::to_string(bitDepth) + " level " + std::to_string(level) +
-                                    " idat " + std::to_string(idatBytes));
+                                    std::to_string(bitDepth) + " level " +
+                                    std::to_string(level) + " idat " + std::to_string(idatBytes));
         ASSERT_FALSE(DecodeBy(PngInflater::Isal, file).failure);
       }
     }
@@ -237,8 +228,8 @@ StreamedPng NarrowDamageBase() {
 }
 
 TEST(PngInflater, DamagedStreamsFailAsLibpngFailsAfterTheSameRows) {
-  for (const auto& [png, every] :
-       {std::pair{DamageBase(), std::size_t{41}}, std::pair{NarrowDamageBase(), std::size_t{1}}}) {
+  for (const auto& [png, every] : {std::pair{DamageBase(), std::size_t{41}},
+                                   std::pair{NarrowDamageBase(), std::size_t{1}}}) {
     const auto stream = ZlibStream(FilteredRows(png), png.level);
     for (std::size_t at = 0; at < stream.size(); at += every) {
       for (const std::uint8_t flip : {std::uint8_t{0x01}, std::uint8_t{0xFF}}) {
