@@ -27,6 +27,7 @@
 #include "cli/pictures/ShownName.h"
 #include "cli/pictures/StandardInputPicture.h"
 #include "files/AtomicFile.h"
+#include "files/Utf8Path.h"
 #include "files/WriteAll.h"
 #include "imaging/ImagingError.h"
 #include "imaging/jpeg/JpegWriter.h"
@@ -67,7 +68,7 @@ class Messages {
 // could block forever or never end.
 std::optional<ImagingFault> WhyNotUsable(const std::string& path) {
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const auto status = std::filesystem::status(Utf8Path(path), error);
   if (error)
     return CannotReadFault(path, error.value());
   if (std::filesystem::is_directory(status))

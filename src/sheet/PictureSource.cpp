@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/Utf8Path.h"
+
 namespace tavistry {
 
 bool PictureSource::isAvailable() const {
@@ -12,14 +14,14 @@ bool PictureSource::isAvailable() const {
   if (name_.empty())
     return false;
   std::error_code ignored;
-  return std::filesystem::is_regular_file(name_, ignored);
+  return std::filesystem::is_regular_file(Utf8Path(name_), ignored);
 }
 
 std::uint64_t PictureSource::byteCount() const {
   if (heldBytes_)
     return heldBytes_->size();
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(name_, error);
+  const std::uintmax_t size = std::filesystem::file_size(Utf8Path(name_), error);
   return error ? 0 : size;
 }
 

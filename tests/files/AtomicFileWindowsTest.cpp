@@ -85,7 +85,8 @@ TEST(WindowsSave, RefusesAReadOnlyFileAndKeepsIt) {
   SetReadOnly(path);
   const FileWriteError error = SaveFailure(path);
   EXPECT_EQ(error.failure(), FileWriteFailure::ReadOnlyFile);
-  EXPECT_EQ(error.what(), path + ": the file is read-only; it was left as it was");
+  EXPECT_EQ(error.code(), std::errc::permission_denied);
+  EXPECT_FALSE(error.oldContentMayBeDamaged());
   EXPECT_EQ(ReadAll(path), kOld);
   EXPECT_NE(AttributesOf(path) & FILE_ATTRIBUTE_READONLY, 0u);
   EXPECT_EQ(folder.names(), std::vector<std::string>{"kept.jpg"});

@@ -6,7 +6,8 @@
 
 namespace tavistry::test {
 
-// POSIX: the entries of /proc/self/fd. Windows: GetProcessHandleCount.
+// POSIX: the entries of /proc/self/fd. Windows: the entries of the system's
+// handle table that are this process's.
 std::size_t OpenHandleCount();
 
 }  // namespace tavistry::test

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "imaging/ImagingError.h"
@@ -219,7 +220,8 @@ TEST(PictureReading, AFileChangedAfterLoadingFailsCleanly) {
 }
 
 // A new file renamed over the old one leaves the loaded picture reading the
-// file it opened.
+// file it opened. Windows may refuse to replace a file that is open; then the
+// old file stays, and the picture reads it all the same.
 TEST(PictureReading, AFileReplacedAfterLoadingIsReadAsOpened) {
   const test::TemporaryFolder folder;
   for (const ChangeCase& c : ChangeCases()) {
@@ -232,7 +234,11 @@ TEST(PictureReading, AFileReplacedAfterLoadingIsReadAsOpened) {
 
     Picture picture;
     picture.loadFromFile(path);
-    std::filesystem::rename(folder.write("new-" + c.name, c.larger), path);
+    std::error_code replaced;
+    std::filesystem::rename(folder.write("new-" + c.name, c.larger), path, replaced);
+#ifndef _WIN32
+    EXPECT_FALSE(replaced) << replaced.message();
+#endif
     Bitmap bitmap;
     picture.copyTo(bitmap);
     EXPECT_TRUE(SameBitmap(bitmap, expected));

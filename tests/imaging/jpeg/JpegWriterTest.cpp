@@ -36,15 +36,32 @@ std::vector<std::uint8_t> PpmFileOf(const Bitmap& bitmap) {
   return out;
 }
 
+// The names in the command are temporary paths without quotes in them.
+#ifdef _WIN32
+std::string Quoted(const std::string& text) {
+  return '"' + text + '"';
+}
+// cmd.exe drops the first and the last quote of a line that begins with one.
+std::string ShellLine(const std::string& command) {
+  return '"' + command + '"';
+}
+#else
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
+std::string ShellLine(const std::string& command) {
+  return command;
+}
+#endif
+
 std::vector<std::uint8_t> ReferenceJpeg(const TemporaryFolder& folder, const Bitmap& bitmap,
                                         int quality) {
   const std::string input = folder.file("sheet.ppm");
   const std::string output = folder.file("reference.jpg");
   WriteBytes(input, PpmFileOf(bitmap));
-  const std::string command = std::string("'") + TAVISTRY_CJPEG + "' -quality " +
-                              std::to_string(quality) + " -baseline -outfile '" + output + "' '" +
-                              input + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string command = Quoted(TAVISTRY_CJPEG) + " -quality " + std::to_string(quality) +
+                              " -baseline -outfile " + Quoted(output) + " " + Quoted(input);
+  EXPECT_EQ(std::system(ShellLine(command).c_str()), 0) << command;
   return ReadBytes(output);
 }
 
