@@ -2,6 +2,7 @@
 // WriteAll, and the checked flush and close.
 #include "files/FileDescriptor.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,10 @@
 #include "files/WriteAll.h"
 
 namespace tavistry {
+
+FileDescriptor OpenToRead(const std::string& path) {
+  return FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+}
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {

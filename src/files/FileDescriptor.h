@@ -4,8 +4,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace tavistry {
+
+class FileDescriptor;
+
+// Opens the file named path (UTF-8) to read; not open, with errno saying why,
+// when it cannot be.
+FileDescriptor OpenToRead(const std::string& path);
 
 class FileDescriptor {
  public:

@@ -1,5 +1,6 @@
 // The owned descriptor on Windows: a C runtime descriptor over a file handle,
 // flushed to disk with FlushFileBuffers (Windows' fsync).
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -7,9 +8,16 @@
 
 #include "files/FileDescriptor.h"
 #include "files/WriteAll.h"
+#include "platform/WideText.h"
 #include "platform/WindowsErrors.h"
 
 namespace tavistry {
+
+// By its UTF-16 name: the narrow open would read the UTF-8 bytes in the
+// system's code page.
+FileDescriptor OpenToRead(const std::string& path) {
+  return FileDescriptor(::_wopen(WideFromUtf8(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT));
+}
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {

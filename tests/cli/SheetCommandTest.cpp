@@ -258,6 +258,7 @@ void FillScriptFolder(const TemporaryFolder& folder) {
     return std::vector<std::uint8_t>(t.begin(), t.end());
   };
   WriteBytes(folder.file("list.txt"), text(a + "\n\n" + b + "\n"));
+  WriteBytes(folder.file("出品写真.txt"), text(a + "\n" + b + "\n"));
   WriteBytes(folder.file("list0"), text(newline + '\0' + b + '\0'));
   WriteBytes(folder.file("empty.txt"), {});
   WriteBytes(folder.file("empty.jpg"), {});
@@ -376,6 +377,13 @@ TEST_F(SheetCommandTest, CommandLinesOfScriptsAndTheirOutcomes) {
        ""},
       // Lists of pictures, after those of the command line.
       {{"--files-from", "{dir}/list.txt", "-o", "{dir}/new.jpg"},
+       "",
+       "",
+       0,
+       "tavistry-sheet: 60 × 130, ",
+       "",
+       "new.jpg"},
+      {{"--files-from", "{dir}/出品写真.txt", "-o", "{dir}/new.jpg"},
        "",
        "",
        0,

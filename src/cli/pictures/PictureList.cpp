@@ -2,7 +2,6 @@
 // that cannot be read fails the run before work is done.
 #include "cli/pictures/PictureList.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,7 +38,7 @@ std::string ReadAll(int descriptor, const std::string& list) {
 std::string ReadList(const std::string& list) {
   if (list == kStandardInputName)
     return ReadAll(STDIN_FILENO, list);
-  const FileDescriptor file(::open(list.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  const FileDescriptor file = OpenToRead(list);
   if (!file.isOpen())
     ThrowCannotRead(list, errno);
   return ReadAll(file.get(), list);
