@@ -4,8 +4,9 @@
 # as an installer made by NSIS (dist/windows/tavistry.nsi).
 #
 # Sourced by scripts/build-windows, whose helpers and settings it uses:
-# resolve_deps, built, is_optional, needed_dlls, libraries, versions, prefix,
-# root, cache, target, jobs, toolchain, log, die; and build_qt from
+# resolve_deps, built, is_optional, needed_dlls, source_folder, step_packages,
+# host_packages, libraries, versions, prefix, root, cache, target, jobs,
+# toolchain, log, die; and build_qt from
 # scripts/windows/qt-recipe.sh.
 #
 # The staged folder (and the zip) holds:
@@ -155,7 +156,10 @@ picture_extensions() {
 build_installer() {
   local stage=$window_build/dist/$window_name lists=$window_build/dist/installer
   [[ -f $stage/tavistry.exe ]] || die "the window is not staged yet: run scripts/build-windows window"
-  command -v makensis >/dev/null || die "makensis not found (Debian package nsis)"
+  if ! command -v makensis >/dev/null; then
+    host_packages+=(nsis)
+    step_packages
+  fi
   rm -rf "$lists"
   write_installer_lists "$stage" "$lists"
   cp "$window_build/dist/windows/tavistry.ico" "$lists/tavistry.ico"
