@@ -66,11 +66,16 @@ EOF
 
 # Runs in the build folder, with $src, $qt_prefix and $qt_toolchain set.
 # Configuring is done once per folder, so a second run only resumes Ninja.
+# Every compiler and linker runs in the build's process group, so pausing
+# that group (kill -STOP -PGID, as a benchmark on the same machine may)
+# pauses them too, and resuming it goes on where they were.
 recipe_qt() {
   if [[ ! -f .configured ]]; then
     "${quietly[@]}" "$src/configure" -prefix "$qt_prefix" "${qt_configure_options[@]}" \
       -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
-      -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+      -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+      -DCMAKE_C_COMPILER_LAUNCHER="$qt_job_launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$qt_job_launcher" \
+      -DCMAKE_C_LINKER_LAUNCHER="$qt_job_launcher" -DCMAKE_CXX_LINKER_LAUNCHER="$qt_job_launcher"
     touch .configured
   fi
   "${quietly[@]}" cmake --build . --parallel "$jobs"
@@ -111,6 +116,12 @@ build_qt() {
   fi
 
   local work=$cache/work/qt-$key started=$SECONDS status
+  # The launcher is kept in the build folder, which a resumed build uses.
+  mkdir -p "$work"
+  cp "$root/scripts/windows/in-build-group" "$work/"
+  qt_job_launcher=$work/in-build-group
+  TAVISTRY_BUILD_PGID=$(ps -o pgid= -p $$ | tr -d ' ')
+  export TAVISTRY_BUILD_PGID
   # The build folders of other keys are left-overs of recipes no longer used.
   find "$cache/work" -maxdepth 1 -name 'qt-*' ! -name "qt-$key*" -exec rm -rf {} + 2>/dev/null || true
   mkdir -p "$work" "$qt_prefix"
