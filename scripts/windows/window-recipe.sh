@@ -43,10 +43,21 @@ build_window() {
     -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
     -DTAVISTRY_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTAVISTRY_BUILD_UI=ON -DTAVISTRY_BUILD_TESTS=OFF -DTAVISTRY_BUILD_BENCH=OFF \
+    -DTAVISTRY_BUILD_UI=ON -DTAVISTRY_BUILD_TESTS=ON -DTAVISTRY_BUILD_BENCH=OFF \
     -DTAVISTRY_WERROR="${TAVISTRY_WERROR:-OFF}"
   cmake --build "$window_build" --parallel "$jobs" --target tavistry tavistry-sheet
   stage_window
+}
+
+# The window's tests that apply on Windows, under Wine (the core's and the
+# command line's are the "test" step's): the lock and coming forward, the
+# instance channel's requests, drops.
+window_tests=(app_tests components_tests)
+
+test_window() {
+  [[ -f $window_build/build.ninja ]] || die "the window is not built yet: run scripts/build-windows window"
+  cmake --build "$window_build" --parallel "$jobs" --target "${window_tests[@]}"
+  (cd "$window_build" && ctest --output-on-failure -R '^(BringForward|InstanceLock|InstanceRequest|DropFilesUnit)\.')
 }
 
 # Copies program and the DLLs it needs, stripped, into folder.
