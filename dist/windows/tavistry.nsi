@@ -13,7 +13,9 @@
 ; Defined by the recipe: VERSION (1.2.3), STAGE (the staged files), LISTS (the
 ; folder of the generated lists and the icon), OUTFILE.
 
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program runs
+; (Wine without its 32-bit part too) and sees the 64-bit folders and registry.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
 
@@ -218,7 +220,17 @@ Section "Uninstall"
     !insertmacro ReadPath
     ${If} $1 == 1
       ${un.WordAdd} $0 ";" "-${COMMAND_FOLDER}" $0
-      !insertmacro WritePath
+      ${If} $0 == ""
+        ; The PATH was ours alone: no empty value is left behind.
+        ${If} $2 == "HKLM"
+          DeleteRegValue HKLM $3 "Path"
+        ${Else}
+          DeleteRegValue HKCU $3 "Path"
+        ${EndIf}
+        SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+      ${Else}
+        !insertmacro WritePath
+      ${EndIf}
     ${EndIf}
   ${EndIf}
 
