@@ -20,6 +20,11 @@
 window_build=${TAVISTRY_WINDOWS_WINDOW_BUILD_DIR:-$root/build-windows-window}
 window_name=tavistry-windows-x86_64
 
+# What the window's smoke tests need besides the cross build: a virtual
+# display, a window manager, a hand on the keys, screenshots, the test
+# pictures' painter, a Japanese font and locale data; NSIS for the installer.
+window_host_packages=(xvfb openbox xdotool imagemagick python3-pil fonts-ipafont-gothic locales nsis)
+
 # What of Qt's plugins the window loads: the windows platform and the
 # style that draws Windows' own controls.
 window_qt_plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll)
@@ -31,6 +36,8 @@ qt_prefix_built() {
 }
 
 build_window() {
+  host_packages+=("${window_host_packages[@]}")
+  step_packages
   [[ -n $prefix ]] || resolve_deps
   local library
   for library in "${libraries[@]}"; do
@@ -167,10 +174,8 @@ picture_extensions() {
 build_installer() {
   local stage=$window_build/dist/$window_name lists=$window_build/dist/installer
   [[ -f $stage/tavistry.exe ]] || die "the window is not staged yet: run scripts/build-windows window"
-  if ! command -v makensis >/dev/null; then
-    host_packages+=(nsis)
-    step_packages
-  fi
+  host_packages+=("${window_host_packages[@]}")
+  step_packages
   rm -rf "$lists"
   write_installer_lists "$stage" "$lists"
   cp "$window_build/dist/windows/tavistry.ico" "$lists/tavistry.ico"
