@@ -19,7 +19,8 @@ InstanceLock::InstanceLock(const QString& key, const QString& directory)
 InstanceLock::~InstanceLock() = default;
 
 InstanceLock::Outcome InstanceLock::tryTake(int waitMs) {
-  if (holder_->file.tryLock(waitMs))
+  // QLockFile refuses a second lock even to its own holder.
+  if (holder_->file.isLocked() || holder_->file.tryLock(waitMs))
     return Outcome::Taken;
   return holder_->file.error() == QLockFile::LockFailedError ? Outcome::HeldElsewhere
                                                              : Outcome::Unusable;
