@@ -28,13 +28,16 @@ qt_host_packages=(qt6-base-dev qt6-base-dev-tools qt6-translations-l10n perl)
 
 # Debian's source leaves out the Wacom tablet header (src/3rdparty/wintab),
 # so tablet events are off; what the window does not use is left out to save
-# build time (Direct2D alone is four minutes).
+# build time (Direct2D alone is four minutes). Qt's Gui builds its DirectWrite 3
+# font database only beside Direct2D, while the windows plugin links it
+# whenever DirectWrite 3 is on: so that goes too (the plugin keeps its usual
+# font database).
 qt_configure_options=(
   -release -shared -xplatform win32-g++ -qt-host-path /usr
   -nomake examples -nomake tests
   -no-opengl -no-dbus -no-icu -no-pkg-config -no-zstd
   -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-freetype -qt-harfbuzz -qt-doubleconversion
-  -no-feature-tabletevent -no-feature-direct2d
+  -no-feature-tabletevent -no-feature-direct2d -no-feature-directwrite3
   -no-feature-sql -no-feature-xml -no-feature-printsupport -no-feature-concurrent
   -no-feature-vulkan -no-feature-androiddeployqt
 )
