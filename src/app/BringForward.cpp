@@ -38,6 +38,8 @@ void BringForward(QWidget& window, const QByteArray& activationToken) {
   qCInfo(lcInstance).noquote() << "brought forward" << (launchAnswered ? "for the launch" : "");
 }
 
+void LetInstanceComeForward(QLocalSocket& /*channel*/) {}
+
 QByteArray StartupActivationToken() {
   QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
   if (token.isEmpty())

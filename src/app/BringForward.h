@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 
+class QLocalSocket;
 class QWidget;
 
 namespace tavistry {
@@ -18,5 +19,11 @@ void BringForward(QWidget& window, const QByteArray& activationToken);
 // XDG_ACTIVATION_TOKEN or X11's DESKTOP_STARTUP_ID), or empty. Read it before
 // the QApplication exists: the platform plugin consumes these variables.
 QByteArray StartupActivationToken();
+
+// Called by a later start once it reaches the running instance through
+// channel, before it asks: on Windows only a process the user just started
+// may put a window in front, so it lets the instance's process do so. On
+// Linux the request's activation token does that work, and this does nothing.
+void LetInstanceComeForward(QLocalSocket& channel);
 
 }  // namespace tavistry

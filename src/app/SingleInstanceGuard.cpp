@@ -1,16 +1,17 @@
 // The guard's lock decides which process is first, so two starts at the same
 // moment cannot both listen; the socket only carries the request. A crashed
 // first instance leaves a stale lock (its process is gone, which QLockFile
-// detects) and a stale socket file, which the next first instance removes. The
-// socket is served from a thread of its own, so a first instance that is busy
-// still answers at once; one that is alive but does not answer at all (it is
-// stopped) keeps its lock, and a later start gives up rather than open a
-// second window.
+// detects; on Windows the mutex goes with the process) and a stale socket
+// file, which the next first instance removes. The socket is served from a
+// thread of its own, so a first instance that is busy still answers at once;
+// one that is alive but does not answer at all (it is stopped) keeps its lock,
+// and a later start gives up rather than open a second window.
 #include "app/SingleInstanceGuard.h"
 
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include "app/BringForward.h"
 #include "app/InstanceLog.h"
 #include "app/InstanceServer.h"
 
@@ -37,9 +38,7 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& key, const QString& dire
                                          QObject* parent)
     : QObject(parent),
       socketPath_(directory + QLatin1Char('/') + key),
-      lock_(directory + QLatin1Char('/') + key + QStringLiteral(".lock")) {
-  // A first instance holds its lock for its whole run, however long.
-  lock_.setStaleLockTime(0);
+      lock_(key, directory) {
   channelThread_.setObjectName(QStringLiteral("instance channel"));
 }
 
@@ -59,11 +58,14 @@ SingleInstanceGuard::Role SingleInstanceGuard::start(const InstanceRequest& requ
   for (;;) {
     if (handOver(request, deadline))
       return Role::HandedOver;
-    if (lock_.tryLock(kLockRetryMs))
-      return listen() ? Role::First : Role::Unguarded;
-    if (lock_.error() != QLockFile::LockFailedError) {
-      qCInfo(lcInstance).noquote() << "cannot take the lock; running unguarded";
-      return Role::Unguarded;
+    switch (lock_.tryTake(kLockRetryMs)) {
+      case InstanceLock::Outcome::Taken:
+        return listen() ? Role::First : Role::Unguarded;
+      case InstanceLock::Outcome::Unusable:
+        qCInfo(lcInstance).noquote() << "cannot take the lock; running unguarded";
+        return Role::Unguarded;
+      case InstanceLock::Outcome::HeldElsewhere:
+        break;
     }
     if (deadline.hasExpired()) {
       qCInfo(lcInstance).noquote() << "the running instance does not answer";
@@ -77,6 +79,7 @@ bool SingleInstanceGuard::handOver(const InstanceRequest& request, const QDeadli
   socket.connectToServer(socketPath_);
   if (!socket.waitForConnected(RemainingMs(deadline)))
     return false;
+  LetInstanceComeForward(socket);
   socket.write(EncodeInstanceRequest(request));
   if (!socket.waitForBytesWritten(RemainingMs(deadline)))
     return false;

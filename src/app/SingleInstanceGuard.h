@@ -1,15 +1,16 @@
 // The single-instance guard: the first start of the program (per user) owns a
-// lock and the instance channel, a local socket served from a thread of its
-// own; a later start hands its request over through the socket and ends.
+// lock (InstanceLock) and the instance channel, a local socket (a named pipe
+// on Windows) served from a thread of its own; a later start hands its request
+// over through the channel and ends.
 #pragma once
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QThread>
 
+#include "app/InstanceLock.h"
 #include "app/InstanceRequest.h"
 
 namespace tavistry {
@@ -52,7 +53,7 @@ class SingleInstanceGuard : public QObject {
   bool listen();
 
   QString socketPath_;
-  QLockFile lock_;
+  InstanceLock lock_;
   QThread channelThread_;
   InstanceServer* server_ = nullptr;  // lives in channelThread_, deleted there
 };

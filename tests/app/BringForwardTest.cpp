@@ -20,6 +20,8 @@ TEST(BringForward, RestoresAMinimisedWindow) {
   EXPECT_TRUE(window.isVisible());
 }
 
+// Linux's desktops hand a start its token; Windows starts carry none.
+#ifndef _WIN32
 TEST(BringForward, StartupTokenComesFromTheEnvironmentOnOneLine) {
   qputenv("XDG_ACTIVATION_TOKEN", "wayland-token");
   qputenv("DESKTOP_STARTUP_ID", "x11-id");
@@ -31,6 +33,7 @@ TEST(BringForward, StartupTokenComesFromTheEnvironmentOnOneLine) {
   qunsetenv("DESKTOP_STARTUP_ID");
   EXPECT_TRUE(StartupActivationToken().isEmpty());
 }
+#endif
 
 }  // namespace
 }  // namespace tavistry
