@@ -68,9 +68,7 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target, mode_t mode,
     name_ = folder / ("." + stem + "." + RandomLetters(random) + std::string(kSuffix));
     const int descriptor = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor >= 0) {
-      file_ = FileDescriptor(descriptor);
-      if (listener_ != nullptr)
-        listener_->temporaryFileCreated(name_);
+      created(FileDescriptor(descriptor));
       return;
     }
     if (errno != EEXIST)
@@ -79,18 +77,8 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target, mode_t mode,
   throw std::system_error(EEXIST, std::generic_category());
 }
 
-TemporaryFile::~TemporaryFile() {
-  if (renamed_)
-    return;
+void TemporaryFile::removeFile() noexcept {
   ::unlink(name_.c_str());
-  if (listener_ != nullptr)
-    listener_->temporaryFileGone();
-}
-
-void TemporaryFile::renamed() noexcept {
-  renamed_ = true;
-  if (listener_ != nullptr)
-    listener_->temporaryFileGone();
 }
 
 int TemporaryFile::renameOver(const std::filesystem::path& target) noexcept {
@@ -98,13 +86,6 @@ int TemporaryFile::renameOver(const std::filesystem::path& target) noexcept {
     return errno;
   renamed();
   return 0;
-}
-
-int TemporaryFile::renameWithoutReplacing(const std::filesystem::path& target, NoReplaceStep step) {
-  const int error = step(name_, target);
-  if (error == 0)
-    renamed();
-  return error;
 }
 
 }  // namespace tavistry

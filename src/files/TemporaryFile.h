@@ -37,6 +37,10 @@ class TemporaryFile {
   int renameWithoutReplacing(const std::filesystem::path& target, NoReplaceStep step);
 
  private:
+  // What both systems' constructors do once the file exists.
+  void created(FileDescriptor file);
+  // Removes the file by its name (unlink, or DeleteFileW).
+  void removeFile() noexcept;
   void renamed() noexcept;
 
   std::filesystem::path name_;

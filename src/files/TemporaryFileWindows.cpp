@@ -77,9 +77,7 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target, mode_t /*mode*
         ::DeleteFileW(name_.c_str());
         throw std::system_error(EMFILE, std::generic_category());
       }
-      file_ = FileDescriptor(descriptor);
-      if (listener_ != nullptr)
-        listener_->temporaryFileCreated(name_);
+      created(FileDescriptor(descriptor));
       return;
     }
     const int error = LastErrorAsErrno();
@@ -89,18 +87,8 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& target, mode_t /*mode*
   throw std::system_error(EEXIST, std::generic_category());
 }
 
-TemporaryFile::~TemporaryFile() {
-  if (renamed_)
-    return;
+void TemporaryFile::removeFile() noexcept {
   ::DeleteFileW(name_.c_str());
-  if (listener_ != nullptr)
-    listener_->temporaryFileGone();
-}
-
-void TemporaryFile::renamed() noexcept {
-  renamed_ = true;
-  if (listener_ != nullptr)
-    listener_->temporaryFileGone();
 }
 
 int TemporaryFile::renameOver(const std::filesystem::path& target) noexcept {
@@ -115,13 +103,6 @@ int TemporaryFile::renameOver(const std::filesystem::path& target) noexcept {
     return LastErrorAsErrno();
   renamed();
   return 0;
-}
-
-int TemporaryFile::renameWithoutReplacing(const std::filesystem::path& target, NoReplaceStep step) {
-  const int error = step(name_, target);
-  if (error == 0)
-    renamed();
-  return error;
 }
 
 }  // namespace tavistry
