@@ -14,6 +14,7 @@ DecodeShare ShareCores(std::size_t pictures, std::size_t requested, std::size_t 
   const std::size_t usable = std::max<std::size_t>(1, cores);
   share.threadsPerPicture =
       static_cast<int>(std::max<std::size_t>(1, usable / share.picturesAtOnce));
+  share.threadsForCostliest = static_cast<int>(usable);
   return share;
 }
 

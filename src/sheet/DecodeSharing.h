@@ -15,6 +15,9 @@ namespace tavistry {
 struct DecodeShare {
   std::size_t picturesAtOnce = 1;
   int threadsPerPicture = 1;
+  // Every core, for a picture that may use what the others leave idle (the
+  // costliest of a sheet's pictures).
+  int threadsForCostliest = 1;
 };
 
 // The share for pictures pictures waiting to decode on cores cores: as many

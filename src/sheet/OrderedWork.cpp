@@ -1,10 +1,11 @@
-// Ordered work: the workers claim items in number order under one lock, a few
+// Ordered work: the workers claim items in making order under one lock, a few
 // items ahead of the calling thread at most, so that what waits to be taken
 // up stays bounded however slow one item is; the calling thread waits for the
 // next item in order, takes it up, and moves the window on.
 #include "sheet/OrderedWork.h"
 
 #include <algorithm>
+#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -16,10 +17,25 @@ namespace {
 // the one before is still being made, few enough that little waits.
 constexpr std::size_t kItemsAheadPerWorker = 2;
 
+// The order given, or number order where none (or no permutation of the
+// items' numbers) is.
+std::vector<std::size_t> MakingOrder(std::size_t count, std::vector<std::size_t> given) {
+  std::vector<std::size_t> sorted = given;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::size_t> numberOrder(count);
+  std::iota(numberOrder.begin(), numberOrder.end(), std::size_t{0});
+  return sorted == numberOrder ? given : numberOrder;
+}
+
 }  // namespace
 
-OrderedWork::OrderedWork(std::size_t count, std::size_t workers)
-    : count_(count), workers_(std::max<std::size_t>(1, workers)), stops_(count), made_(count) {}
+OrderedWork::OrderedWork(std::size_t count, std::size_t workers, std::vector<std::size_t> makeOrder)
+    : count_(count),
+      workers_(std::max<std::size_t>(1, workers)),
+      makeOrder_(MakingOrder(count, std::move(makeOrder))),
+      stops_(count),
+      started_(count),
+      made_(count) {}
 
 void OrderedWork::stopAfter(std::size_t index) noexcept {
   for (std::size_t later = index + 1; later < count_; ++later)
@@ -81,18 +97,32 @@ void OrderedWork::runSideBySide(const Make& make, const TakeUp& takeUp) {
     std::rethrow_exception(failure_);
 }
 
-bool OrderedWork::waitToMake(std::unique_lock<std::mutex>& lock) {
-  changed_.wait(lock, [this] {
-    return ended_ || nextToMake_ >= count_ ||
-           nextToMake_ < takenUp_ + kItemsAheadPerWorker * workers_;
+// The first item in making order not yet started whose number is within
+// reach of the calling thread; count_ when there is none now. The lowest
+// number not yet made is always within reach, so the work never stalls.
+std::size_t OrderedWork::nextToMake() const {
+  const std::size_t reach = takenUp_ + kItemsAheadPerWorker * workers_;
+  for (const std::size_t index : makeOrder_) {
+    if (!started_[index] && index < reach)
+      return index;
+  }
+  return count_;
+}
+
+bool OrderedWork::waitToMake(std::unique_lock<std::mutex>& lock, std::size_t& index) {
+  changed_.wait(lock, [this, &index] {
+    index = nextToMake();
+    return ended_ || startedCount_ == count_ || index < count_;
   });
-  return !ended_ && nextToMake_ < count_;
+  return !ended_ && index < count_;
 }
 
 void OrderedWork::work(const Make& make) {
   std::unique_lock lock(mutex_);
-  while (waitToMake(lock)) {
-    const std::size_t index = nextToMake_++;
+  std::size_t index = 0;
+  while (waitToMake(lock, index)) {
+    started_[index] = true;
+    ++startedCount_;
     lock.unlock();
     try {
       make(index, stops_[index].get_token());

@@ -4,6 +4,7 @@
 // top (on the calling thread, in slot order).
 #include "sheet/SheetComposer.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <string>
@@ -13,6 +14,7 @@
 #include "imaging/decode/Picture.h"
 #include "imaging/format/DecodeBudget.h"
 #include "imaging/pipeline/DecodeToSize.h"
+#include "sheet/DecodeCost.h"
 #include "sheet/DecodeReservation.h"
 #include "sheet/DecodeSharing.h"
 #include "sheet/OrderedWork.h"
@@ -190,6 +192,41 @@ class SheetPainter {
   std::int64_t top_ = 0;
 };
 
+std::vector<double> ExpectedCosts(const std::vector<SheetPlacement>& placements) {
+  std::vector<double> costs;
+  costs.reserve(placements.size());
+  for (const SheetPlacement& placement : placements)
+    costs.push_back(ExpectedDecodeCost(placement, FileBytesOf(placement)));
+  return costs;
+}
+
+struct PictureThreads {
+  int decoder = 1;
+  RowThreads rows = RowThreads::One;
+};
+
+// The threads of each picture (by position). The pictures start costliest
+// first, so that the cheap ones fill the gaps at the end. Where there are two
+// cores, the first and the last one started reduce their rows beside their
+// decodes, taking up what the other workers leave idle: the first once the
+// cheaper pictures are done, the last while the others run out of pictures.
+// The first may also give its decoder every core when it alone would outlast
+// the rest: extra decoder threads cost processor time (a HEIC's tiles), so
+// they are given only where a core would otherwise idle.
+std::vector<PictureThreads> ThreadsOfPictures(std::span<const double> costs,
+                                              std::span<const std::size_t> makingOrder,
+                                              const DecodeShare& share, bool twoCores) {
+  std::vector<PictureThreads> threads(costs.size(), {share.threadsPerPicture, RowThreads::One});
+  if (makingOrder.empty() || !twoCores)
+    return threads;
+  const std::size_t first = makingOrder.front();
+  threads[first].rows = RowThreads::Two;
+  threads[makingOrder.back()].rows = RowThreads::Two;
+  if (OutlastsTheOthers(costs, first, share.picturesAtOnce))
+    threads[first].decoder = std::max(share.threadsPerPicture, share.threadsForCostliest);
+  return threads;
+}
+
 }  // namespace
 
 ComposedSheet DrawSheet(const SheetLayout& layout, const DrawOptions& options) {
@@ -198,18 +235,17 @@ ComposedSheet DrawSheet(const SheetLayout& layout, const DrawOptions& options) {
   SharedBudget memory(options.sharedMemory ? *options.sharedMemory : AvailableMemory());
   std::vector<PreparedPicture> prepared(placements.size());
   const DecodeShare share = ShareCores(placements.size(), options.threads);
-  OrderedWork work(placements.size(), share.picturesAtOnce);
-  const bool stopAtFailure = options.stopAtFirstFailure;
-  // The last picture is decoded while the workers before it run out of
-  // pictures, so its reduction takes a core of its own where there are two.
+  const std::vector<double> costs = ExpectedCosts(placements);
+  std::vector<std::size_t> makingOrder = CostliestFirst(costs);
   const bool twoCores = WorkerCount(options.threads, 2) >= 2;
-  const auto rowThreadsFor = [&](std::size_t index) {
-    return twoCores && index + 1 == placements.size() ? RowThreads::Two : RowThreads::One;
-  };
+  const std::vector<PictureThreads> threads =
+      ThreadsOfPictures(costs, makingOrder, share, twoCores);
+  OrderedWork work(placements.size(), share.picturesAtOnce, std::move(makingOrder));
+  const bool stopAtFailure = options.stopAtFirstFailure;
   work.run(
       [&](std::size_t index, const std::stop_token& stop) {
         prepared[index] =
-            Prepare(placements[index], share.threadsPerPicture, memory, stop, rowThreadsFor(index));
+            Prepare(placements[index], threads[index].decoder, memory, stop, threads[index].rows);
         // Pictures before a failed one go on, so the first failure in slot
         // order is always found.
         if (stopAtFailure && prepared[index].outcome == PreparedPicture::Outcome::Failed)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -81,6 +82,73 @@ TEST(OrderedWork, ItemsAreTakenUpInOrderOnTheCallingThreadHoweverTheyFinish) {
       return maker == std::this_thread::get_id();
     });
     EXPECT_EQ(madeHere, workers == 1);
+  }
+}
+
+// A count of arrivals that the first arrivals wait at until all have come.
+class Meeting {
+ public:
+  explicit Meeting(std::size_t expected) : expected_(expected) {}
+  void arriveAndWait() {
+    std::unique_lock lock(mutex_);
+    ++arrived_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return arrived_ >= expected_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t arrived_ = 0;
+  const std::size_t expected_;
+};
+
+// Each worker starts the first item in making order within reach of the
+// calling thread. The first two items in making order meet before either
+// finishes, so both must be the first two started; far items wait for the
+// calling thread without stalling the near ones.
+TEST(OrderedWork, WorkersFollowTheMakingOrderWithinReach) {
+  struct Case {
+    std::size_t count;
+    std::vector<std::size_t> makingOrder;
+  };
+  const Case cases[] = {
+      {4, {2, 0, 3, 1}},
+      // Reach is four items ahead of the calling thread with two workers:
+      // items 6, 5 and 4 wait until item 0 is taken up.
+      {7, {3, 2, 6, 5, 4, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " items");
+    constexpr std::size_t kWorkers = 2;
+    Meeting firstTwo(kWorkers);
+    std::vector<std::atomic<bool>> started(c.count);
+    std::vector<std::size_t> takenUp;
+    std::atomic<std::size_t> takenUpCount = 0;
+    std::atomic<bool> tooFarAhead = false;
+    std::atomic<bool> startedTooSoon = false;
+    OrderedWork work(c.count, kWorkers, c.makingOrder);
+    work.run(
+        [&](std::size_t index, const std::stop_token&) {
+          if (index >= takenUpCount + 2 * kWorkers)
+            tooFarAhead = true;
+          started[index] = true;
+          if (index == c.makingOrder[0] || index == c.makingOrder[1]) {
+            firstTwo.arriveAndWait();
+          } else if (!started[c.makingOrder[0]] || !started[c.makingOrder[1]]) {
+            startedTooSoon = true;
+          }
+        },
+        [&](std::size_t index) {
+          takenUp.push_back(index);
+          ++takenUpCount;
+          return true;
+        });
+    std::vector<std::size_t> inOrder(c.count);
+    std::iota(inOrder.begin(), inOrder.end(), std::size_t{0});
+    EXPECT_EQ(takenUp, inOrder);
+    EXPECT_FALSE(tooFarAhead);
+    EXPECT_FALSE(startedTooSoon);
   }
 }
 
