@@ -5,6 +5,7 @@
 #include "sheet/SheetComposer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -23,6 +24,8 @@
 
 namespace tavistry {
 namespace {
+
+constexpr std::uint8_t kWhiteByte = 0xFF;
 
 // One planned picture between its decode and its drawing.
 struct PreparedPicture {
@@ -137,19 +140,23 @@ std::int32_t CentredColumn(std::int32_t sheetWidth, std::int32_t pictureWidth) {
   return (sheetWidth - pictureWidth) / 2;
 }
 
-Bitmap WhiteSheet(const SheetLayout& layout) {
+// The sheet's memory, set aside before any decode but not yet written: it is
+// whitened band by band as the pictures are drawn, so that its pages take no
+// memory while the decodes, which need the most, are running.
+Bitmap UnpaintedSheet(const SheetLayout& layout) {
   if (layout.height > std::numeric_limits<std::int32_t>::max())
     throw std::bad_alloc();
   return Bitmap(layout.width, static_cast<std::int32_t>(layout.height), PixelFormat::Bgr24,
-                Bitmap::Fill::White);
+                Bitmap::Fill::Uninitialised);
 }
 
 // Draws the prepared pictures in slot order, each at the running top; a
 // picture that failed (or whose drawing fails) is reported and takes no room.
+// What no picture covers is white.
 class SheetPainter {
  public:
   explicit SheetPainter(const SheetLayout& layout)
-      : layout_(layout), result_{WhiteSheet(layout), {}, {}} {}
+      : layout_(layout), result_{UnpaintedSheet(layout), {}, {}} {}
 
   // Returns whether the picture was drawn.
   bool draw(const SheetPlacement& placement, PreparedPicture prepared) {
@@ -158,6 +165,7 @@ class SheetPainter {
         // A picture that came back with no pixels (an empty file) keeps the
         // format it was decoded in; it draws nothing either way.
         if (!prepared.fitted.empty()) {
+          whitenRowsBefore(top_ + prepared.fitted.height());
           DrawPicture(result_.sheet, prepared.fitted,
                       CentredColumn(layout_.width, prepared.fitted.width()),
                       static_cast<std::int32_t>(top_));
@@ -184,12 +192,26 @@ class SheetPainter {
     return true;
   }
 
-  ComposedSheet take() { return std::move(result_); }
+  ComposedSheet take() {
+    whitenRowsBefore(result_.sheet.height());
+    return std::move(result_);
+  }
 
  private:
+  // Whitens the rows from the first not yet white up to end (at most the
+  // sheet's height): a picture is drawn on white, its transparent pixels
+  // left as they are.
+  void whitenRowsBefore(std::int64_t end) {
+    const std::int32_t last =
+        static_cast<std::int32_t>(std::min<std::int64_t>(end, result_.sheet.height()));
+    for (; whiteRows_ < last; ++whiteRows_)
+      std::memset(result_.sheet.row(whiteRows_), kWhiteByte, result_.sheet.stride());
+  }
+
   const SheetLayout& layout_;
   ComposedSheet result_;
   std::int64_t top_ = 0;
+  std::int32_t whiteRows_ = 0;  // rows above it are white or drawn on
 };
 
 std::vector<double> ExpectedCosts(const std::vector<SheetPlacement>& placements) {

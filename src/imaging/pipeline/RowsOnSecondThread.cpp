@@ -41,6 +41,8 @@ void RowsOnSecondThread::begin(const RowFormat& format) {
 
 void RowsOnSecondThread::takeRows(std::span<const std::uint8_t* const> rows) {
   for (const std::uint8_t* row : rows) {
+    if (fillingRows_ == 0)
+      waitForFreeBatch();
     Batch& filling = batches_[filling_];
     std::memcpy(filling.bytes.data() + fillingRows_ * rowBytes_, row, rowBytes_);
     if (++fillingRows_ == kBatchRows)
@@ -59,10 +61,18 @@ void RowsOnSecondThread::finish() {
     std::rethrow_exception(failure_);
 }
 
-// Queues the batch being filled, then waits until the next one in the ring is
-// free (the consumer has finished with it); throws the consumer's failure instead.
-void RowsOnSecondThread::publishFilling() {
+// Waits until the batch after the queued ones is free (the consumer has
+// finished with it); throws the consumer's failure instead.
+void RowsOnSecondThread::waitForFreeBatch() {
   std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return failure_ || queued_ < batches_.size(); });
+  if (failure_)
+    std::rethrow_exception(failure_);
+}
+
+// Queues the batch being filled; throws the consumer's failure instead.
+void RowsOnSecondThread::publishFilling() {
+  const std::lock_guard lock(mutex_);
   if (failure_)
     std::rethrow_exception(failure_);
   batches_[filling_].rows = fillingRows_;
@@ -70,9 +80,6 @@ void RowsOnSecondThread::publishFilling() {
   filling_ = (filling_ + 1) % batches_.size();
   fillingRows_ = 0;
   changed_.notify_all();
-  changed_.wait(lock, [this] { return failure_ || queued_ < batches_.size(); });
-  if (failure_)
-    std::rethrow_exception(failure_);
 }
 
 void RowsOnSecondThread::consume() {

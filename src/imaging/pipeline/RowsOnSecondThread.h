@@ -1,7 +1,7 @@
 // A picture's rows handed from the thread that decodes them to a second
 // thread that consumes them (converts and reduces them), a batch at a time
 // through a ring of a few batches bounded in bytes, so that one picture keeps
-// two cores busy: while the consumer takes one batch the producer fills the
+// two cores busy: while the consumer takes one batch the producer decodes the
 // next. The consumer sees the same rows in the same order as it would on one
 // thread, so its result is the same bit for bit.
 #pragma once
@@ -23,11 +23,13 @@ class RowsOnSecondThread final : public RowSink {
  public:
   // Batches of this many rows (a block of the reduction's width pass) are
   // handed over. The ring holds as many batches as fit in kRingBytes, at
-  // least two (one filled while the other is consumed) and at most
-  // kMostBatches: wide rows get two, narrow ones a little slack besides.
+  // least one and at most kMostBatches. One is enough to keep both threads
+  // busy: the producer decodes its next rows into its own buffer while the
+  // consumer takes the batch, and waits for the batch only to copy them in.
+  // Narrower rows get a little slack besides.
   static constexpr std::size_t kBatchRows = 8;
-  static constexpr std::size_t kRingBytes = std::size_t{1} << 20;
-  static constexpr std::size_t kFewestBatches = 2;
+  static constexpr std::size_t kRingBytes = std::size_t{512} << 10;
+  static constexpr std::size_t kFewestBatches = 1;
   static constexpr std::size_t kMostBatches = 4;
 
   // The batches in the ring for rows of rowBytes.
@@ -42,7 +44,7 @@ class RowsOnSecondThread final : public RowSink {
 
   // Calls next's begin on this thread, before any row; throws what it throws.
   void begin(const RowFormat& format) override;
-  // Copies the rows into the queue, waiting while it is full. Throws what
+  // Copies the rows into the ring, waiting while no batch is free. Throws what
   // next threw on the second thread, once it has: the decode stops there.
   void takeRows(std::span<const std::uint8_t* const> rows) override;
   // Waits until next has taken every row; throws what it threw. Call once
@@ -56,6 +58,7 @@ class RowsOnSecondThread final : public RowSink {
   };
 
   void consume();
+  void waitForFreeBatch();
   void publishFilling();
   void rethrowConsumerFailure();
 

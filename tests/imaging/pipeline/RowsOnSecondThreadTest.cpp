@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tavistry {
@@ -39,10 +40,10 @@ RowFormat Gray(std::int32_t width, std::int32_t height) {
   return format;
 }
 
-// Sends height rows numbered from 0, count at a time.
-void SendNumberedRows(RowSink& sink, int height, int count) {
+// Sends height rows of width bytes numbered from 0, count at a time.
+void SendNumberedRows(RowSink& sink, int height, int count, std::size_t width = 5) {
   std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(height),
-                                              std::vector<std::uint8_t>(5));
+                                              std::vector<std::uint8_t>(width));
   for (int y = 0; y < height; ++y)
     rows[static_cast<std::size_t>(y)][0] = static_cast<std::uint8_t>(y);
   for (int y = 0; y < height; y += count) {
@@ -54,17 +55,25 @@ void SendNumberedRows(RowSink& sink, int height, int count) {
 }
 
 TEST(RowsOnSecondThread, EveryRowArrivesOnceInOrder) {
-  for (const int height : {1, 15, 16, 17, 200}) {
-    for (const int count : {1, 3, 8, 40}) {
-      RecordingSink sink;
-      RowsOnSecondThread handOver(sink);
-      handOver.begin(Gray(5, height));
-      SendNumberedRows(handOver, height, count);
-      handOver.finish();
-      ASSERT_EQ(sink.firsts.size(), static_cast<std::size_t>(height));
-      for (int y = 0; y < height; ++y)
-        EXPECT_EQ(sink.firsts[static_cast<std::size_t>(y)], static_cast<std::uint8_t>(y));
-      EXPECT_EQ(sink.width, 5);
+  // Narrow rows get a ring of several batches, wide ones a single batch.
+  constexpr std::int32_t kWideRow = 70000;
+  ASSERT_EQ(RowsOnSecondThread::BatchesFor(kWideRow), 1u);
+  ASSERT_GT(RowsOnSecondThread::BatchesFor(5), 1u);
+  for (const std::int32_t width : {5, kWideRow}) {
+    for (const int height : {1, 15, 16, 17, 200}) {
+      for (const int count : {1, 3, 8, 40}) {
+        SCOPED_TRACE(std::to_string(width) + " wide, " + std::to_string(height) + " high, " +
+                     std::to_string(count) + " at a time");
+        RecordingSink sink;
+        RowsOnSecondThread handOver(sink);
+        handOver.begin(Gray(width, height));
+        SendNumberedRows(handOver, height, count, static_cast<std::size_t>(width));
+        handOver.finish();
+        ASSERT_EQ(sink.firsts.size(), static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+          EXPECT_EQ(sink.firsts[static_cast<std::size_t>(y)], static_cast<std::uint8_t>(y));
+        EXPECT_EQ(sink.width, width);
+      }
     }
   }
 }
