@@ -100,6 +100,15 @@ qt_key() {
   } | sha256sum | cut -c1-16
 }
 
+# Whether the Qt of this recipe and of the installed host tools is built.
+qt_is_built() {
+  local version key
+  version=$(installed_version qt6-base-dev-tools)
+  [[ -n $version ]] || return 1
+  key=$(qt_key "$version")
+  [[ -f $cache/qt-$key/.built && $(head -n 1 "$cache/qt-$key/.built") == "$key" ]]
+}
+
 build_qt() {
   host_packages+=("${qt_host_packages[@]}")
   step_packages
