@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+#ifdef TAVISTRY_TEST_FONT_FOLDER
+  if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+    qputenv("QT_QPA_FONTDIR", TAVISTRY_TEST_FONT_FOLDER);
+#endif
 #ifdef TAVISTRY_TEST_SCALE_FACTOR
   qputenv("QT_SCALE_FACTOR", TAVISTRY_TEST_SCALE_FACTOR);
 #endif

@@ -23,7 +23,8 @@ window_name=tavistry-windows-x86_64
 # What the window's smoke tests need besides the cross build: a virtual
 # display, a window manager, a hand on the keys, screenshots, the test
 # pictures' painter, a Japanese font and locale data; NSIS for the installer.
-window_host_packages=(xvfb openbox xdotool imagemagick python3-pil fonts-ipafont-gothic locales nsis)
+window_host_packages=(xvfb openbox xdotool imagemagick python3-pil fonts-ipafont-gothic fonts-dejavu-core
+  locales nsis)
 
 # What of Qt's plugins the window loads: the windows platform and the
 # style that draws Windows' own controls.
@@ -57,14 +58,17 @@ build_window() {
 }
 
 # The window's tests that apply on Windows, under Wine (the core's and the
-# command line's are the "test" step's): the lock and coming forward, the
-# instance channel's requests, drops.
-window_tests=(app_tests components_tests)
+# command line's are the "test" step's): the windows on Qt's offscreen
+# platform, the lock and coming forward, the instance channel's requests,
+# drops. Every test program of the window carries the label "window".
+window_tests=(app_tests components_tests ui_shared_tests ui_dialogs_tests ui_previewwindow_tests
+  ui_mainwindow_tests ui_scaled_tests ui_language_tests)
 
 test_window() {
   [[ -f $window_build/build.ninja ]] || die "the window is not built yet: run scripts/build-windows window"
   cmake --build "$window_build" --parallel "$jobs" --target "${window_tests[@]}"
-  (cd "$window_build" && ctest --output-on-failure -R '^(BringForward|InstanceLock|InstanceRequest|DropFilesUnit)\.')
+  (cd "$window_build" && ctest --output-on-failure --parallel "$jobs" --timeout 300 \
+    --repeat after-timeout:2 -L '^window$')
 }
 
 # Copies program and the DLLs it needs, stripped, into folder.

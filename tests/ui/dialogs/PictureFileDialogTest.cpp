@@ -235,7 +235,7 @@ TEST_F(PictureFileDialogRun, SaveDialogRefusesAMissingFolderAndAddsTheSuffix) {
   });
   EXPECT_EQ(dialogs.savePicture(), files.path("sheet.jpg"));
   EXPECT_TRUE(openAfterRefusal);
-  EXPECT_EQ(refusal, MissingFolderText(missingFolder));
+  EXPECT_EQ(refusal, MissingFolderText(QDir::toNativeSeparators(missingFolder)));
   EXPECT_FALSE(QFileInfo::exists(missingFolder));
 
   // Nothing was written, so the remembered name is proposed but not listed.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../../QtTestPrinters.h"
+#ifndef _WIN32
 #include "support/FileWriteConditions.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -34,8 +36,10 @@
 namespace tavistry {
 namespace {
 
+#ifndef _WIN32
 using test::FileSizeLimit;
 using test::PermissionsBindRoot;
+#endif
 using test::PictureFiles;
 using test::PreviewAnswer;
 using test::PreviewPress;
@@ -287,6 +291,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, CreateBtnClickLeave,
                            return param.param.name;
                          });
 
+// Permissions that bind root and file size limits are POSIX's; on Windows a
+// read-only file is refused by the file writing's own tests.
+#ifndef _WIN32
 TEST_F(CreateBtnClickTest, SaveIntoAReadOnlyFolderShowsTheError) {
   loadFourPictures();
   const QString target = outputFolder() + QStringLiteral("/sheet.jpg");
@@ -352,6 +359,7 @@ TEST_F(CreateBtnClickTest, SaveCutShortShowsTheErrorAndKeepsTheOldFile) {
   EXPECT_EQ(ReadAll(target), old);
   EXPECT_EQ(outputFolderEntries(), QStringList{"sheet.jpg"}) << "no temporary file left";
 }
+#endif  // _WIN32
 
 TEST_F(CreateBtnClickTest, SaveIntoAVanishedFolderShowsTheError) {
   loadFourPictures();
