@@ -202,6 +202,8 @@ class SheetPainter {
   // sheet's height): a picture is drawn on white, its transparent pixels
   // left as they are.
   void whitenRowsBefore(std::int64_t end) {
+    if (result_.sheet.empty())
+      return;  // no pixels: a sheet of pictures with a zero side
     const std::int32_t last =
         static_cast<std::int32_t>(std::min<std::int64_t>(end, result_.sheet.height()));
     for (; whiteRows_ < last; ++whiteRows_)
