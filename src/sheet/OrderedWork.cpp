@@ -19,7 +19,7 @@ constexpr std::size_t kItemsAheadPerWorker = 2;
 
 // The order given, or number order where none (or no permutation of the
 // items' numbers) is.
-std::vector<std::size_t> MakingOrder(std::size_t count, std::vector<std::size_t> given) {
+std::vector<std::size_t> ValidMakingOrder(std::size_t count, std::vector<std::size_t> given) {
   std::vector<std::size_t> sorted = given;
   std::sort(sorted.begin(), sorted.end());
   std::vector<std::size_t> numberOrder(count);
@@ -29,10 +29,11 @@ std::vector<std::size_t> MakingOrder(std::size_t count, std::vector<std::size_t>
 
 }  // namespace
 
-OrderedWork::OrderedWork(std::size_t count, std::size_t workers, std::vector<std::size_t> makeOrder)
+OrderedWork::OrderedWork(std::size_t count, std::size_t workers,
+                         std::vector<std::size_t> makingOrder)
     : count_(count),
       workers_(std::max<std::size_t>(1, workers)),
-      makeOrder_(MakingOrder(count, std::move(makeOrder))),
+      makingOrder_(ValidMakingOrder(count, std::move(makingOrder))),
       stops_(count),
       started_(count),
       made_(count) {}
@@ -102,7 +103,7 @@ void OrderedWork::runSideBySide(const Make& make, const TakeUp& takeUp) {
 // number not yet made is always within reach, so the work never stalls.
 std::size_t OrderedWork::nextToMake() const {
   const std::size_t reach = takenUp_ + kItemsAheadPerWorker * workers_;
-  for (const std::size_t index : makeOrder_) {
+  for (const std::size_t index : makingOrder_) {
     if (!started_[index] && index < reach)
       return index;
   }

@@ -25,8 +25,8 @@ class OrderedWork {
   using TakeUp = std::function<bool(std::size_t index)>;
 
   // count items, made by at most workers threads at once (0 counts as 1), in
-  // makeOrder (a permutation of 0 to count - 1; empty: number order).
-  OrderedWork(std::size_t count, std::size_t workers, std::vector<std::size_t> makeOrder = {});
+  // makingOrder (a permutation of 0 to count - 1; empty: number order).
+  OrderedWork(std::size_t count, std::size_t workers, std::vector<std::size_t> makingOrder = {});
   OrderedWork(const OrderedWork&) = delete;
   OrderedWork& operator=(const OrderedWork&) = delete;
 
@@ -55,7 +55,7 @@ class OrderedWork {
 
   const std::size_t count_;
   const std::size_t workers_;
-  const std::vector<std::size_t> makeOrder_;
+  const std::vector<std::size_t> makingOrder_;
   std::vector<std::stop_source> stops_;  // one per item
 
   std::mutex mutex_;
